@@ -1,0 +1,24 @@
+# Third-party libraries, all from Debian's packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Bullet REQUIRED)
+pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+
+add_library(topple_bullet INTERFACE)
+target_include_directories(topple_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(topple_bullet INTERFACE ${BULLET_LIBRARIES})
+
+add_library(topple_stb INTERFACE)
+target_include_directories(topple_stb SYSTEM INTERFACE /usr/include/stb)
+
+if(TOPPLE_TESTS)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+if(TOPPLE_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,37 @@
+# Helpers that give every layer the same flags and pick up each folder's sources.
+
+add_library(topple_flags INTERFACE)
+target_compile_options(topple_flags INTERFACE -Wall -Wextra -ffp-contract=off)
+target_include_directories(topple_flags INTERFACE ${CMAKE_SOURCE_DIR})
+if(TOPPLE_WERROR)
+    target_compile_options(topple_flags INTERFACE -Werror)
+endif()
+if(TOPPLE_SANITIZE)
+    target_compile_options(topple_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+    target_link_options(topple_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A layer is an object library of every .cpp below its folder, so that components which
+# register themselves at start-up are always linked in.
+function(topple_layer name dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    if(sources)
+        add_library(${name} OBJECT ${sources})
+        target_link_libraries(${name} PUBLIC topple_flags ${ARGN})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE topple_flags ${ARGN})
+    endif()
+endfunction()
+
+# One test program per folder of tests/, discovered by CTest.
+function(topple_test_dir name dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock topple_test_support)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

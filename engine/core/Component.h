@@ -1,0 +1,80 @@
+// A piece of behaviour attached to a scene object, driven by the frame's lifecycle steps.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+// Lifecycle steps, each run by the world (see World.h for the frame order):
+//   OnCreate       once, when the object is created, cloned or added to while active in the
+//                  hierarchy, otherwise when it first becomes active in the hierarchy;
+//   OnEnable       after OnCreate, and each time the component or its object becomes live again;
+//   OnStart        once, before the component's first OnUpdate;
+//   OnUpdate       every frame while enabled and active in the hierarchy;
+//   OnLateUpdate   every frame after all OnUpdate steps, tweens and timers;
+//   OnTriggerEnter when another collider starts overlapping a trigger on this object;
+//   OnDisable      when it stops being live (disabled, deactivated, or about to be destroyed);
+//   OnDestroy      once, at the end of the frame in which it (or its object) was destroyed,
+//                  if its OnCreate ran.
+// A component marked for destruction gets no further steps but OnDisable and OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    bool CompareTag(std::string_view tag) const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    bool IsMarkedForDestroy() const { return m_markedForDestroy; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_started = false;
+    bool m_live = false; // OnEnable ran and OnDisable has not run since
+    bool m_markedForDestroy = false;
+    bool m_inUpdateList = false;
+};
+
+} // namespace engine

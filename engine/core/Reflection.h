@@ -1,0 +1,341 @@
+// The registry of component types and their reflected fields, which content files and clones use.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Maps objects of an original tree to their copies while a clone is made.
+struct RemapTable {
+    std::unordered_map<const Object*, Object*> map;
+    Object* Map(Object* object) const {
+        auto it = map.find(object);
+        return it == map.end() ? object : it->second;
+    }
+};
+
+// What a field reader needs: the ids declared in the file, for references.
+struct ReadContext {
+    std::unordered_map<std::string, Object*> ids;
+    Object* Lookup(const std::string& id) const {
+        auto it = ids.find(id);
+        return it == ids.end() ? nullptr : it->second;
+    }
+};
+
+// Enumerations readable by name; numbers are always accepted.
+class EnumRegistry {
+public:
+    static EnumRegistry& Instance();
+    void Add(std::type_index type, std::vector<std::pair<std::string, long long>> names);
+    const std::vector<std::pair<std::string, long long>>* Names(std::type_index type) const;
+
+private:
+    std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>> m_names;
+};
+
+template <class E>
+bool RegisterEnum(std::initializer_list<std::pair<const char*, E>> values) {
+    std::vector<std::pair<std::string, long long>> names;
+    for (const auto& [name, value] : values) {
+        names.emplace_back(name, static_cast<long long>(value));
+    }
+    EnumRegistry::Instance().Add(typeid(E), std::move(names));
+    return true;
+}
+
+// How one type of value is read from JSON and copied between components.
+// Read returns the error text, or nothing when the value was taken.
+template <class V, class = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static std::string Name() { return "a boolean"; }
+    static std::optional<std::string> Read(bool& out, const nlohmann::json& json, const ReadContext&) {
+        if (!json.is_boolean()) {
+            return "expected a boolean";
+        }
+        out = json.get<bool>();
+        return std::nullopt;
+    }
+    static void Copy(const bool& src, bool& dst, const RemapTable&) { dst = src; }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+    static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
+        if (json.is_number_integer() || json.is_number_unsigned()) {
+            out = json.get<V>();
+            return std::nullopt;
+        }
+        if (json.is_number_float()) {
+            const double value = json.get<double>();
+            if (value == static_cast<double>(static_cast<long long>(value))) {
+                out = static_cast<V>(value);
+                return std::nullopt;
+            }
+        }
+        return "expected a whole number";
+    }
+    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
+};
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+    static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
+        if (!json.is_number()) {
+            return "expected a number";
+        }
+        out = json.get<V>();
+        return std::nullopt;
+    }
+    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static std::optional<std::string> Read(std::string& out, const nlohmann::json& json, const ReadContext&) {
+        if (!json.is_string()) {
+            return "expected a string";
+        }
+        out = json.get<std::string>();
+        return std::nullopt;
+    }
+    static void Copy(const std::string& src, std::string& dst, const RemapTable&) { dst = src; }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::optional<std::string> Read(E& out, const nlohmann::json& json, const ReadContext&) {
+        if (json.is_number_integer()) {
+            out = static_cast<E>(json.get<long long>());
+            return std::nullopt;
+        }
+        if (json.is_string()) {
+            const auto* names = EnumRegistry::Instance().Names(typeid(E));
+            const std::string name = json.get<std::string>();
+            if (names != nullptr) {
+                for (const auto& [candidate, value] : *names) {
+                    if (candidate == name) {
+                        out = static_cast<E>(value);
+                        return std::nullopt;
+                    }
+                }
+            }
+            return "\"" + name + "\" is not a value of " + SimpleTypeName(typeid(E));
+        }
+        return "expected a name or a number of " + SimpleTypeName(typeid(E));
+    }
+    static void Copy(const E& src, E& dst, const RemapTable&) { dst = src; }
+};
+
+namespace detail {
+std::optional<std::string> ReadFloats(const nlohmann::json& json, float* out, int count);
+std::optional<std::string> ReadColor(const nlohmann::json& json, Color& out);
+// Resolves {"ref": "id"} (or null) to an object declared in the same file.
+std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadContext& context, Object*& out);
+} // namespace detail
+
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
+        V value;
+        if (auto error = detail::ReadFloats(json, &value[0], N)) {
+            return error;
+        }
+        out = value;
+        return std::nullopt;
+    }
+    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static std::optional<std::string> Read(Color& out, const nlohmann::json& json, const ReadContext&) {
+        return detail::ReadColor(json, out);
+    }
+    static void Copy(const Color& src, Color& dst, const RemapTable&) { dst = src; }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<glm::quat> {
+    static std::optional<std::string> Read(glm::quat& out, const nlohmann::json& json, const ReadContext&);
+    static void Copy(const glm::quat& src, glm::quat& dst, const RemapTable&) { dst = src; }
+};
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static std::optional<std::string> Read(Handle<T>& out, const nlohmann::json& json, const ReadContext& context) {
+        Object* target = nullptr;
+        if (auto error = detail::ReadReference(json, context, target)) {
+            return error;
+        }
+        if (target == nullptr) {
+            out = nullptr;
+            return std::nullopt;
+        }
+        T* typed = Resolve(target);
+        if (typed == nullptr) {
+            return "reference \"" + json.at("ref").get<std::string>() + "\" is not a " + TypeNameOf<T>();
+        }
+        out = typed;
+        return std::nullopt;
+    }
+    static void Copy(const Handle<T>& src, Handle<T>& dst, const RemapTable& remap) {
+        T* object = src.Get();
+        dst = object != nullptr ? Resolve(remap.Map(object)) : nullptr;
+    }
+
+private:
+    // A reference to an object stands for its transform or its first component of type T.
+    static T* Resolve(Object* target) {
+        if (auto* typed = dynamic_cast<T*>(target)) {
+            return typed;
+        }
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                return object->GetComponent<T>();
+            }
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            if (auto* component = dynamic_cast<Component*>(target)) {
+                return &component->GetGameObject();
+            }
+        }
+        return nullptr;
+    }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static std::optional<std::string> Read(std::vector<V>& out, const nlohmann::json& json,
+                                           const ReadContext& context) {
+        if (!json.is_array()) {
+            return "expected a list";
+        }
+        std::vector<V> values(json.size());
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            if (auto error = FieldCodec<V>::Read(values[i], json[i], context)) {
+                return "item " + std::to_string(i) + ": " + *error;
+            }
+        }
+        out = std::move(values);
+        return std::nullopt;
+    }
+    static void Copy(const std::vector<V>& src, std::vector<V>& dst, const RemapTable& remap) {
+        dst.resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i) {
+            FieldCodec<V>::Copy(src[i], dst[i], remap);
+        }
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<std::optional<std::string>(Component&, const nlohmann::json&, const ReadContext&)> read;
+    std::function<void(const Component&, Component&, const RemapTable&)> copy;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<std::type_index> bases;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+    void Add(ComponentType type);
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    // Own fields and those of registered base types, bases first.
+    std::vector<const FieldInfo*> AllFields(const ComponentType& type) const;
+    const FieldInfo* FindField(const ComponentType& type, std::string_view name) const;
+
+private:
+    std::vector<std::unique_ptr<ComponentType>> m_types;
+    std::map<std::string, const ComponentType*, std::less<>> m_byName;
+    std::unordered_map<std::type_index, const ComponentType*> m_byType;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : m_type(type) {}
+
+    // Takes over the fields of a registered base type.
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Base() {
+        m_type.bases.emplace_back(typeid(B));
+        return *this;
+    }
+
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [member](Component& component, const nlohmann::json& json, const ReadContext& context) {
+            return FieldCodec<V>::Read(static_cast<T&>(component).*member, json, context);
+        };
+        field.copy = [member](const Component& src, Component& dst, const RemapTable& remap) {
+            FieldCodec<V>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
+        };
+        m_type.fields.push_back(std::move(field));
+        return *this;
+    }
+
+private:
+    ComponentType& m_type;
+};
+
+// Registers T under its name; T's fields come from `static void Reflect(TypeBuilder<T>&)`.
+template <class T>
+bool RegisterComponent(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    ComponentType type;
+    type.name = std::move(name);
+    type.type = typeid(T);
+    type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (requires(TypeBuilder<T>& builder) { T::Reflect(builder); }) {
+        TypeBuilder<T> builder(type);
+        T::Reflect(builder);
+    }
+    TypeRegistry::Instance().Add(std::move(type));
+    return true;
+}
+
+} // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+// Registers a component type at start-up, under its unqualified name.
+#define ENGINE_REGISTER_COMPONENT(T, NAME)                                                             \
+    static const bool ENGINE_CONCAT(g_registered_, __LINE__) = ::engine::RegisterComponent<T>(NAME)

@@ -1,0 +1,42 @@
+// Templates loaded by resource path from content/resources/PATH.json, read once and kept.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class ResourceCache {
+public:
+    explicit ResourceCache(World& world) : m_world(world) {}
+
+    // The template's root object (not part of the scene), or null with a log error when the file
+    // is missing or cannot be read.
+    GameObject* Load(const std::string& path);
+    // The template root's component of type T, or null.
+    template <class T>
+    T* Load(const std::string& path) {
+        GameObject* root = Load(path);
+        return root != nullptr ? root->GetComponent<T>() : nullptr;
+    }
+    bool Exists(const std::string& path) const;
+    // Null when the path is empty, absolute or climbs out of the resource folder.
+    std::filesystem::path FileFor(const std::string& path) const;
+
+private:
+    World& m_world;
+    std::map<std::string, Handle<GameObject>, std::less<>> m_templates;
+    std::vector<std::string> m_loading;
+};
+
+// Checks a relative content path: no root, no "..", not empty.
+bool IsSafeContentPath(const std::string& path);
+
+} // namespace engine

@@ -1,0 +1,42 @@
+// The persistent integer store: named 32-bit integers kept in one file, each write flushed at once.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The file is replaced atomically on every write (temporary file, flush to disk, rename), so a
+// kill at any moment leaves either the old or the new contents. A damaged or unreadable file is
+// reported once and treated as empty. An empty path keeps the values in memory only.
+class Store {
+public:
+    Store() = default;
+    explicit Store(std::filesystem::path file);
+
+    // $XDG_DATA_HOME/topple (or ~/.local/share/topple), or `dataDir` when it is given.
+    static std::filesystem::path DefaultFile(const std::filesystem::path& dataDir = {});
+
+    bool HasKey(std::string_view key) const;
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes the file now; every change already does.
+    bool Save();
+
+    const std::filesystem::path& File() const { return m_file; }
+    // The current world's store.
+    static Store& Current();
+
+private:
+    void Read();
+
+    std::filesystem::path m_file;
+    std::map<std::string, std::int32_t, std::less<>> m_values;
+};
+
+} // namespace engine
