@@ -22,3 +22,9 @@ endif()
 if(TOPPLE_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+
+# Peers the benchmarks and tests measure against.
+pkg_check_modules(SIGCPP REQUIRED IMPORTED_TARGET sigc++-3.0)
+find_library(CSV_LIBRARY NAMES csv REQUIRED)
+add_library(topple_peers INTERFACE)
+target_link_libraries(topple_peers INTERFACE PkgConfig::SIGCPP ${CSV_LIBRARY})
