@@ -1,7 +1,7 @@
 # Helpers that give every layer the same flags and pick up each folder's sources.
 
 add_library(topple_flags INTERFACE)
-target_compile_options(topple_flags INTERFACE -Wall -Wextra -ffp-contract=off)
+target_compile_options(topple_flags INTERFACE -Wall -Wextra -Wno-missing-field-initializers -ffp-contract=off)
 target_include_directories(topple_flags INTERFACE ${CMAKE_SOURCE_DIR})
 if(TOPPLE_WERROR)
     target_compile_options(topple_flags INTERFACE -Werror)

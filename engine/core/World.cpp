@@ -106,7 +106,7 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
     }
     const Handle<GameObject> alive(object);
     for (Component* component : components) {
-        if (!alive || !object.m_activeInHierarchy) {
+        if (!alive || object.m_activeInHierarchy != active) {
             break;
         }
         if (active) {
