@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -194,21 +195,35 @@ TEST_F(Lifecycle, FindsComponentsDepthFirst) {
     EXPECT_EQ(world.FindFirst<Probe>(), root.GetComponent<Probe>());
 }
 
-TEST_F(Lifecycle, SceneLoadKeepsSurvivorsAndDropsTheRest) {
+TEST(SceneLoad, KeepsSurvivorsAndDropsTheRestAtTheEndOfTheFrame) {
+    topple::test::TempFolder folder;
+    folder.Write("scenes/Next.json", R"({"objects": [{"name": "fresh"}]})");
+    World world(engine::WorldSettings{.contentDir = folder.Path()});
     GameObject& keeper = world.CreateGameObject("keep");
     world.SurviveSceneLoads(keeper);
-    engine::Handle<GameObject> kept(keeper);
+    engine::Handle<GameObject> keptChild(world.CreateGameObject("kid", &keeper.GetTransform()));
     engine::Handle<GameObject> dropped(world.CreateGameObject("drop"));
     engine::Handle<GameObject> droppedChild(world.CreateGameObject("child", &dropped->GetTransform()));
+
+    world.LoadScene("Next");
+    EXPECT_TRUE(dropped);
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(dropped);
+    EXPECT_FALSE(droppedChild);
+    EXPECT_TRUE(keptChild);
+    std::vector<std::string> roots;
+    for (GameObject* root : world.RootObjects()) {
+        roots.push_back(root->Name());
+    }
+    EXPECT_EQ(roots, (std::vector<std::string>{"keep", "fresh"}));
+
+    // A scene that cannot be read leaves the current one in place.
+    engine::LogCapture log;
     world.LoadScene("Missing");
     world.Step(1.0f / 60);
-    // A scene that cannot be read leaves the current one in place.
-    EXPECT_TRUE(dropped);
-
-    engine::LogCapture log;
-    EXPECT_FALSE(world.LoadSceneNow("../escape"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(kept);
+    EXPECT_EQ(world.RootObjects().size(), 2u);
+    EXPECT_EQ(world.SceneName(), "Next");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
 } // namespace
