@@ -1,1 +1,25 @@
-int main() { return 0; }
+// Entry point of `topple`: parses the command line and starts the chosen back end.
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseOptions(arguments);
+    if (!parsed.options) {
+        std::cerr << "topple: " << parsed.error << "\n" << app::UsageText();
+        return 2;
+    }
+    const app::Options& options = *parsed.options;
+    if (options.help) {
+        std::cout << app::UsageText();
+        return 0;
+    }
+    if (!options.headless) {
+        std::cerr << "topple: there is no window yet, so the game runs headless\n";
+    }
+    return app::RunHeadless(options, app::FindContentDir(options, argv[0]), std::cout, std::cerr);
+}

@@ -1,0 +1,56 @@
+#include "app/HeadlessRun.h"
+
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <ostream>
+
+namespace app {
+
+std::filesystem::path FindContentDir(const Options& options, const char* argv0) {
+    if (!options.contentDir.empty()) {
+        return options.contentDir;
+    }
+    std::error_code error;
+    const std::filesystem::path beside =
+        std::filesystem::weakly_canonical(std::filesystem::path(argv0), error).parent_path() / "content";
+    if (!error && std::filesystem::is_directory(beside / "scenes", error)) {
+        return beside;
+    }
+    return TOPPLE_CONTENT_DIR;
+}
+
+int RunHeadless(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
+                std::ostream& err) {
+    const std::string scene = options.scene.empty() ? kBootScene : options.scene;
+    engine::WorldSettings settings;
+    settings.contentDir = contentDir;
+    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
+    settings.seed = options.seed;
+    engine::World world(settings);
+    if (!world.SceneExists(scene)) {
+        err << "topple: no scene \"" << scene << "\" in " << (contentDir / "scenes").string() << "\n";
+        return 1;
+    }
+    if (!world.LoadSceneNow(scene)) {
+        err << "topple: the scene \"" << scene << "\" could not be loaded\n";
+        return 1;
+    }
+    const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    world.Run(frames);
+
+    char hash[19];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
+    const nlohmann::ordered_json line = {{"scene", world.SceneName()},
+                                 {"frames", frames},
+                                 {"seed", options.seed},
+                                 {"objects", world.LiveObjectCount()},
+                                 {"hash", hash}};
+    out << line.dump() << std::endl;
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,19 @@
+// Runs a scene with a fixed step and no window, then reports the world's state as one JSON line.
+#pragma once
+
+#include "app/Options.h"
+
+#include <iosfwd>
+
+namespace app {
+
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr int kDefaultHeadlessFrames = 600;
+
+std::filesystem::path FindContentDir(const Options& options, const char* argv0);
+
+// Returns the process exit code; the state line goes to `out`, problems to `err`.
+int RunHeadless(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
+                std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,32 @@
+// The command line of `topple`: what to run, for how long, with which seed, data and input.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    // The scene to open first; empty means the boot scene.
+    std::string scene;
+    // Frames to run; 0 runs until the window closes (headless runs need a count).
+    int frames = 0;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments);
+std::string UsageText();
+
+} // namespace app

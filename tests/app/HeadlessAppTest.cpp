@@ -1,0 +1,68 @@
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string out; // standard output and standard error together
+};
+
+RunResult RunApp(const std::string& arguments) {
+    const std::string command = topple::test::AppPath().string() + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        out.append(buffer.data(), n);
+    }
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(HeadlessApp, SameArgumentsPrintTheSameStateLine) {
+    topple::test::TempFolder data;
+    const std::string args = "--headless --scene Boot --frames 30 --seed 7 --data-dir " + data.Path().string();
+    const RunResult first = RunApp(args);
+    const RunResult second = RunApp(args);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(first.out, second.out);
+    const auto line = nlohmann::json::parse(first.out);
+    EXPECT_EQ(line["scene"], "Boot");
+    EXPECT_EQ(line["frames"], 30);
+    EXPECT_EQ(line["seed"], 7);
+    EXPECT_EQ(line["hash"].get<std::string>().size(), 16u);
+}
+
+TEST(HeadlessApp, BadCommandLinesFailWithAClearMessage) {
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless --bogus", 2, "topple: unknown option '--bogus'"},
+        {"--headless --frames", 2, "topple: --frames needs a value"},
+        {"--headless --frames -3", 2, "topple: --frames takes a whole number above 0"},
+        {"--headless --seed x", 2, "topple: --seed takes a whole number from 0 up"},
+        {"--headless --headless=1", 2, "topple: --headless takes no value"},
+        {"--headless --scene Nowhere --frames 1", 1, "topple: no scene \"Nowhere\" in "},
+        {"--headless --scene ../../etc/passwd --frames 1", 1, "topple: no scene \"../../etc/passwd\" in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult result = RunApp(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out.rfind(c.message, 0), 0u) << result.out;
+    }
+}
+
+} // namespace
