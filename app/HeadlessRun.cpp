@@ -45,10 +45,10 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
     char hash[19];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
     const nlohmann::ordered_json line = {{"scene", world.SceneName()},
-                                 {"frames", frames},
-                                 {"seed", options.seed},
-                                 {"objects", world.LiveObjectCount()},
-                                 {"hash", hash}};
+                                         {"frames", frames},
+                                         {"seed", options.seed},
+                                         {"objects", world.LiveObjectCount()},
+                                         {"hash", hash}};
     out << line.dump() << std::endl;
     return 0;
 }

@@ -7,7 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled || dynamic_cast<Transform*>(this) != nullptr) {
@@ -31,6 +33,8 @@ bool Component::IsActiveAndEnabled() const {
     return m_enabled && m_gameObject != nullptr && m_gameObject->ActiveInHierarchy();
 }
 
-bool Component::CompareTag(std::string_view tag) const { return m_gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return m_gameObject->CompareTag(tag);
+}
 
 } // namespace engine

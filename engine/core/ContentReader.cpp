@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kMaxDepth = 128;
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "id",    "tag",        "layer",    "active",
-                                                        "position", "rotation", "scale", "components",
-                                                        "children", "template"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                                        "active",     "position", "rotation", "scale",
+                                                        "components", "children", "template"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "id", "enabled", "fields"};
 
 std::string ChildPath(const std::string& parentPath, const std::string& name) {
@@ -89,8 +89,8 @@ GameObject* ContentReader::ReadTemplate() {
     return root;
 }
 
-GameObject* ContentReader::ReadObject(const nlohmann::json& json, Transform* parent, const std::string& parentPath,
-                                      int depth) {
+GameObject* ContentReader::ReadObject(const nlohmann::json& json, Transform* parent,
+                                      const std::string& parentPath, int depth) {
     if (!json.is_object()) {
         Error(parentPath, "expected an object description, got " + std::string(json.type_name()));
         return nullptr;

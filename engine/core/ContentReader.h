@@ -42,7 +42,8 @@ private:
     };
 
     std::optional<nlohmann::json> Parse();
-    GameObject* ReadObject(const nlohmann::json& json, Transform* parent, const std::string& parentPath, int depth);
+    GameObject* ReadObject(const nlohmann::json& json, Transform* parent, const std::string& parentPath,
+                           int depth);
     GameObject* ReadTemplateCopy(const nlohmann::json& json, const std::string& path);
     void ReadPlacement(GameObject& object, const nlohmann::json& json, const std::string& path);
     void ReadComponents(GameObject& object, const nlohmann::json& json, const std::string& path);

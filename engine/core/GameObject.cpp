@@ -5,7 +5,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name, bool isTemplate) : m_world(&world), m_isTemplate(isTemplate) {
+GameObject::GameObject(World& world, std::string name, bool isTemplate)
+    : m_world(&world), m_isTemplate(isTemplate) {
     SetName(std::move(name));
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();

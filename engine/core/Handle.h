@@ -21,12 +21,9 @@ public:
     }
     Handle(T& object) : Handle(&object) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
-    T* Get() const {
-        return m_anchor && m_anchor->object ? static_cast<T*>(m_anchor->object) : nullptr;
-    }
+    T* Get() const { return m_anchor && m_anchor->object ? static_cast<T*>(m_anchor->object) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

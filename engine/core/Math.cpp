@@ -6,7 +6,7 @@
 namespace engine::math {
 namespace {
 
-constexpr double kHalfPiHigh = 1.57079632673412561417;  // first 33 bits of pi/2
+constexpr double kHalfPiHigh = 1.57079632673412561417;    // first 33 bits of pi/2
 constexpr double kHalfPiLow = 6.07710050650619224932e-11; // the rest
 constexpr double kPiD = 3.14159265358979323846;
 
@@ -139,13 +139,25 @@ double Acos(double x) {
     return Atan2(std::sqrt(1.0 - x * x), x);
 }
 
-float Sinf(float radians) { return static_cast<float>(Sin(radians)); }
-float Cosf(float radians) { return static_cast<float>(Cos(radians)); }
+float Sinf(float radians) {
+    return static_cast<float>(Sin(radians));
+}
+float Cosf(float radians) {
+    return static_cast<float>(Cos(radians));
+}
 
-float Clamp(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp(float value, float low, float high) {
+    return value < low ? low : (value > high ? high : value);
+}
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) {
@@ -161,7 +173,9 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
@@ -171,7 +185,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float WrapAngle(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
@@ -213,13 +229,14 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
     return current + delta / distance * maxDelta;
 }
 
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {
     const glm::vec3 a = Normalize(from);
     const glm::vec3 b = Normalize(to);
-    const float unsignedAngle =
-        static_cast<float>(Acos(Clamp(glm::dot(a, b), -1.0f, 1.0f))) * kRad2Deg;
+    const float unsignedAngle = static_cast<float>(Acos(Clamp(glm::dot(a, b), -1.0f, 1.0f))) * kRad2Deg;
     const float sign = glm::dot(axis, glm::cross(a, b)) < 0.0f ? -1.0f : 1.0f;
     return unsignedAngle * sign;
 }
@@ -232,7 +249,8 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
 }
 
 glm::quat FromEuler(const glm::vec3& degrees) {
-    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
+    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
+           AngleAxis(degrees.z, {0, 0, 1});
 }
 
 glm::vec3 ToEuler(const glm::quat& rotation) {

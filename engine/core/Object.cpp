@@ -13,11 +13,17 @@ Object::Object() : m_anchor(std::make_shared<detail::Anchor>()), m_instanceId(g_
     m_anchor->object = this;
 }
 
-Object::~Object() { m_anchor->object = nullptr; }
+Object::~Object() {
+    m_anchor->object = nullptr;
+}
 
-std::string Object::TypeName() const { return SimpleTypeName(typeid(*this)); }
+std::string Object::TypeName() const {
+    return SimpleTypeName(typeid(*this));
+}
 
-std::string Object::ToString() const { return m_name + " (" + TypeName() + ")"; }
+std::string Object::ToString() const {
+    return m_name + " (" + TypeName() + ")";
+}
 
 std::string SimpleTypeName(const std::type_info& type) {
     int status = 0;

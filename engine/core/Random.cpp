@@ -33,9 +33,13 @@ int RandomSource::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(draw % span));
 }
 
-float RandomSource::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xffffff); }
+float RandomSource::Value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xffffff);
+}
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec2 RandomSource::InsideUnitCircle() {
     for (;;) {
@@ -55,12 +59,26 @@ glm::vec3 RandomSource::InsideUnitSphere() {
     }
 }
 
-void Random::InitState(std::uint64_t seed) { Source().Seed(seed); }
-int Random::Range(int min, int max) { return Source().Range(min, max); }
-float Random::Range(float min, float max) { return Source().Range(min, max); }
-float Random::Value() { return Source().Value(); }
-glm::vec2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
-glm::vec3 Random::InsideUnitSphere() { return Source().InsideUnitSphere(); }
-RandomSource& Random::Source() { return World::Current().GetRandom(); }
+void Random::InitState(std::uint64_t seed) {
+    Source().Seed(seed);
+}
+int Random::Range(int min, int max) {
+    return Source().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return Source().Range(min, max);
+}
+float Random::Value() {
+    return Source().Value();
+}
+glm::vec2 Random::InsideUnitCircle() {
+    return Source().InsideUnitCircle();
+}
+glm::vec3 Random::InsideUnitSphere() {
+    return Source().InsideUnitSphere();
+}
+RandomSource& Random::Source() {
+    return World::Current().GetRandom();
+}
 
 } // namespace engine

@@ -123,13 +123,14 @@ std::optional<std::string> ReadColor(const nlohmann::json& json, Color& out) {
         const std::string text = json.get<std::string>();
         const bool hashed = !text.empty() && text[0] == '#';
         const std::string digits = hashed ? text.substr(1) : text;
-        if ((digits.size() == 6 || digits.size() == 8) && digits.find_first_not_of("0123456789abcdefABCDEF") ==
-                                                               std::string::npos) {
+        if ((digits.size() == 6 || digits.size() == 8) &&
+            digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
             const unsigned long value = std::strtoul(digits.c_str(), nullptr, 16);
             if (digits.size() == 6) {
                 out = Color::Hex(static_cast<unsigned>(value));
             } else {
-                out = Color::Hex(static_cast<unsigned>(value >> 8), static_cast<float>(value & 0xff) / 255.0f);
+                out =
+                    Color::Hex(static_cast<unsigned>(value >> 8), static_cast<float>(value & 0xff) / 255.0f);
             }
             return std::nullopt;
         }
@@ -146,7 +147,8 @@ std::optional<std::string> ReadColor(const nlohmann::json& json, Color& out) {
     return "expected a colour as \"#RRGGBB\" or a list of 3 or 4 numbers";
 }
 
-std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadContext& context, Object*& out) {
+std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadContext& context,
+                                         Object*& out) {
     if (json.is_null()) {
         out = nullptr;
         return std::nullopt;

@@ -155,7 +155,8 @@ namespace detail {
 std::optional<std::string> ReadFloats(const nlohmann::json& json, float* out, int count);
 std::optional<std::string> ReadColor(const nlohmann::json& json, Color& out);
 // Resolves {"ref": "id"} (or null) to an object declared in the same file.
-std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadContext& context, Object*& out);
+std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadContext& context,
+                                         Object*& out);
 } // namespace detail
 
 template <int N>
@@ -189,7 +190,8 @@ struct FieldCodec<glm::quat> {
 
 template <class T>
 struct FieldCodec<Handle<T>> {
-    static std::optional<std::string> Read(Handle<T>& out, const nlohmann::json& json, const ReadContext& context) {
+    static std::optional<std::string> Read(Handle<T>& out, const nlohmann::json& json,
+                                           const ReadContext& context) {
         Object* target = nullptr;
         if (auto error = detail::ReadReference(json, context, target)) {
             return error;
@@ -291,15 +293,13 @@ public:
 
     // Takes over the fields of a registered base type.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& Base() {
         m_type.bases.emplace_back(typeid(B));
         return *this;
     }
 
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, V C::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.read = [member](Component& component, const nlohmann::json& json, const ReadContext& context) {
@@ -324,7 +324,7 @@ bool RegisterComponent(std::string name) {
     type.name = std::move(name);
     type.type = typeid(T);
     type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    if constexpr (requires(TypeBuilder<T>& builder) { T::Reflect(builder); }) {
+    if constexpr (requires(TypeBuilder<T> & builder) { T::Reflect(builder); }) {
         TypeBuilder<T> builder(type);
         T::Reflect(builder);
     }
@@ -337,5 +337,5 @@ bool RegisterComponent(std::string name) {
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 // Registers a component type at start-up, under its unqualified name.
-#define ENGINE_REGISTER_COMPONENT(T, NAME)                                                             \
+#define ENGINE_REGISTER_COMPONENT(T, NAME)                                                                   \
     static const bool ENGINE_CONCAT(g_registered_, __LINE__) = ::engine::RegisterComponent<T>(NAME)

@@ -16,7 +16,8 @@ bool IsSafeContentPath(const std::string& path) {
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
         return false;
     }
-    return std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; });
+    return std::none_of(relative.begin(), relative.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 std::filesystem::path ResourceCache::FileFor(const std::string& path) const {

@@ -34,9 +34,13 @@ bool WriteAll(int fd, const std::string& data) {
 
 } // namespace
 
-Store::Store(std::filesystem::path file) : m_file(std::move(file)) { Read(); }
+Store::Store(std::filesystem::path file) : m_file(std::move(file)) {
+    Read();
+}
 
-Store& Store::Current() { return World::Current().GetStore(); }
+Store& Store::Current() {
+    return World::Current().GetStore();
+}
 
 std::filesystem::path Store::DefaultFile(const std::filesystem::path& dataDir) {
     if (!dataDir.empty()) {
@@ -84,11 +88,14 @@ void Store::Read() {
         }
     }
     if (damaged) {
-        Log::Error("[Store] - " + m_file.string() + " holds values that are not 32-bit integers; they are left out.");
+        Log::Error("[Store] - " + m_file.string() +
+                   " holds values that are not 32-bit integers; they are left out.");
     }
 }
 
-bool Store::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool Store::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 std::int32_t Store::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = m_values.find(key);
@@ -135,8 +142,8 @@ bool Store::Save() {
     const int savedErrno = errno;
     ::close(fd);
     if (!written || ::rename(temporary.c_str(), m_file.c_str()) != 0) {
-        Log::Error("[Store] - " + m_file.string() + " cannot be written: " +
-                   std::strerror(written ? errno : savedErrno));
+        Log::Error("[Store] - " + m_file.string() +
+                   " cannot be written: " + std::strerror(written ? errno : savedErrno));
         ::unlink(temporary.c_str());
         return false;
     }

@@ -11,11 +11,17 @@
 
 namespace engine {
 
-void Transform::SetLocalRotation(const glm::quat& rotation) { m_localRotation = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    m_localRotation = glm::normalize(rotation);
+}
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::ToEuler(m_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return math::ToEuler(m_localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = math::FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    m_localRotation = math::FromEuler(degrees);
+}
 
 glm::vec3 Transform::Position() const {
     return m_parent != nullptr ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
@@ -31,20 +37,31 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const glm::quat world = glm::normalize(rotation);
-    m_localRotation = m_parent != nullptr ? glm::normalize(glm::inverse(m_parent->Rotation()) * world) : world;
+    m_localRotation =
+        m_parent != nullptr ? glm::normalize(glm::inverse(m_parent->Rotation()) * world) : world;
 }
 
-glm::vec3 Transform::EulerAngles() const { return math::ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return math::ToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(math::FromEuler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     return m_parent != nullptr ? m_parent->LossyScale() * m_localScale : m_localScale;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
@@ -52,7 +69,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
@@ -62,13 +81,17 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return Rotation() * direction;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(Rotation()) * direction;
 }
 
-void Transform::Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }
+void Transform::Translate(const glm::vec3& delta) {
+    SetPosition(Position() + delta);
+}
 
 void Transform::Rotate(const glm::vec3& degrees) {
     m_localRotation = glm::normalize(m_localRotation * math::FromEuler(degrees));
@@ -83,12 +106,14 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
-        Log::Error("[Transform] - Cannot parent \"" + GetGameObject().Name() + "\" under itself or its own child.");
+        Log::Error("[Transform] - Cannot parent \"" + GetGameObject().Name() +
+                   "\" under itself or its own child.");
         return;
     }
     GameObject& object = GetGameObject();
     if (parent != nullptr && parent->GetGameObject().IsTemplate() != object.IsTemplate()) {
-        Log::Error("[Transform] - Cannot mix template and scene objects in one tree: \"" + object.Name() + "\".");
+        Log::Error("[Transform] - Cannot mix template and scene objects in one tree: \"" + object.Name() +
+                   "\".");
         return;
     }
     const glm::vec3 worldPosition = Position();
@@ -149,8 +174,12 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;

@@ -37,8 +37,12 @@ World::~World() {
     g_current = m_previous;
 }
 
-World& World::Current() { return *g_current; }
-World* World::TryCurrent() { return g_current; }
+World& World::Current() {
+    return *g_current;
+}
+World* World::TryCurrent() {
+    return g_current;
+}
 
 GameObject& World::CreateDetached(std::string name, bool isTemplate) {
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), isTemplate));
@@ -192,7 +196,8 @@ void World::Destroy(Object& object) {
             return;
         }
         if (component->GetGameObject().IsTemplate()) {
-            Log::Error("[World] - Templates cannot be changed: \"" + component->GetGameObject().Name() + "\".");
+            Log::Error("[World] - Templates cannot be changed: \"" + component->GetGameObject().Name() +
+                       "\".");
             return;
         }
         component->m_markedForDestroy = true;
@@ -205,7 +210,8 @@ void World::Destroy(Object& object) {
 void World::SurviveSceneLoads(GameObject& object) {
     Transform* root = object.GetTransform().Root();
     if (root != &object.GetTransform()) {
-        Log::Warning("[World] - Only root objects survive scene loads; \"" + object.Name() + "\" is not one.");
+        Log::Warning("[World] - Only root objects survive scene loads; \"" + object.Name() +
+                     "\" is not one.");
         return;
     }
     object.m_survivesLoad = true;
@@ -287,7 +293,8 @@ void World::DestroyMarked() {
         if (owner.m_doomed) {
             continue;
         }
-        std::erase_if(owner.m_components, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+        std::erase_if(owner.m_components,
+                      [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
     }
     for (GameObject* object : doomedObjects) {
         m_objects.erase(object->GetInstanceID());
@@ -375,7 +382,9 @@ bool World::SceneExists(const std::string& name) const {
     return std::filesystem::is_regular_file(m_settings.contentDir / "scenes" / (name + ".json"), error);
 }
 
-void World::LoadScene(std::string name) { m_pendingScene = std::move(name); }
+void World::LoadScene(std::string name) {
+    m_pendingScene = std::move(name);
+}
 
 bool World::LoadSceneNow(const std::string& name) {
     if (!IsSafeContentPath(name)) {
@@ -419,7 +428,9 @@ void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
     m_systems.insert(at, std::move(system));
 }
 
-void World::AtEndOfFrame(std::function<void()> callback) { m_endOfFrame.push_back(std::move(callback)); }
+void World::AtEndOfFrame(std::function<void()> callback) {
+    m_endOfFrame.push_back(std::move(callback));
+}
 
 void World::Step(float unscaledDelta) {
     m_inFrame = true;

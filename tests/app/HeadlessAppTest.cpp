@@ -30,7 +30,8 @@ RunResult RunApp(const std::string& arguments) {
 
 TEST(HeadlessApp, SameArgumentsPrintTheSameStateLine) {
     topple::test::TempFolder data;
-    const std::string args = "--headless --scene Boot --frames 30 --seed 7 --data-dir " + data.Path().string();
+    const std::string args =
+        "--headless --scene Boot --frames 30 --seed 7 --data-dir " + data.Path().string();
     const RunResult first = RunApp(args);
     const RunResult second = RunApp(args);
     ASSERT_EQ(first.exitCode, 0) << first.out;

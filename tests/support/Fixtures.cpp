@@ -6,9 +6,15 @@
 
 namespace topple::test {
 
-std::filesystem::path SourceDir() { return TOPPLE_SOURCE_DIR; }
-std::filesystem::path ContentDir() { return SourceDir() / "content"; }
-std::filesystem::path AppPath() { return TOPPLE_APP; }
+std::filesystem::path SourceDir() {
+    return TOPPLE_SOURCE_DIR;
+}
+std::filesystem::path ContentDir() {
+    return SourceDir() / "content";
+}
+std::filesystem::path AppPath() {
+    return TOPPLE_APP;
+}
 
 TempFolder::TempFolder() {
     static std::atomic<int> counter{0};

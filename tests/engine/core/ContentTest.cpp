@@ -19,7 +19,8 @@ using engine::LogLevel;
 using engine::World;
 
 enum class Mode { Walk, Run, Swim };
-const bool g_modeNames = engine::RegisterEnum<Mode>({{"Walk", Mode::Walk}, {"Run", Mode::Run}, {"Swim", Mode::Swim}});
+const bool g_modeNames =
+    engine::RegisterEnum<Mode>({{"Walk", Mode::Walk}, {"Run", Mode::Run}, {"Swim", Mode::Swim}});
 
 class Target : public engine::Component {
 public:
@@ -70,7 +71,9 @@ protected:
     topple::test::TempFolder folder;
     std::unique_ptr<World> world;
 
-    void SetUp() override { world = std::make_unique<World>(engine::WorldSettings{.contentDir = folder.Path()}); }
+    void SetUp() override {
+        world = std::make_unique<World>(engine::WorldSettings{.contentDir = folder.Path()});
+    }
     void Resource(const std::string& path, const std::string& json) {
         folder.Write("resources/" + path + ".json", json);
     }
@@ -116,7 +119,8 @@ TEST_F(Content, TemplateSetsEveryKindOfField) {
     ASSERT_EQ(tuning->Steps.size(), 2u);
 
     // Every reference points into the copy, not into the template.
-    GameObject* page1 = copy.GetTransform().Find("Page1") ? &copy.GetTransform().Find("Page1")->GetGameObject() : nullptr;
+    GameObject* page1 =
+        copy.GetTransform().Find("Page1") ? &copy.GetTransform().Find("Page1")->GetGameObject() : nullptr;
     GameObject* page2 = &copy.GetTransform().Find("Page2")->GetGameObject();
     ASSERT_NE(page1, nullptr);
     EXPECT_EQ(tuning->Other.Get(), page2);
@@ -193,16 +197,19 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     {"bad JSON", R"({"name": )", "bad JSON, parse error at line 1, column 10"},
-    {"unknown component", R"({"name": "A", "components": [{"type": "Nope"}]})", "A: unknown component \"Nope\""},
+    {"unknown component", R"({"name": "A", "components": [{"type": "Nope"}]})",
+     "A: unknown component \"Nope\""},
     {"unknown field", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Sped": 1}}]})",
      "A Tuning.Sped: unknown field"},
-    {"wrong type", R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Tuning", "fields": {"Speed": "fast"}}]}]})",
+    {"wrong type",
+     R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Tuning", "fields": {"Speed": "fast"}}]}]})",
      "A/B Tuning.Speed: expected a number"},
     {"not a whole number", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Lives": 2.5}}]})",
      "A Tuning.Lives: expected a whole number"},
     {"unknown enum name", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"m_mode": "Fly"}}]})",
      "A Tuning.m_mode: \"Fly\" is not a value of Mode"},
-    {"dangling reference", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Aim": {"ref": "x"}}}]})",
+    {"dangling reference",
+     R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Aim": {"ref": "x"}}}]})",
      "A Tuning.Aim: reference \"x\" names nothing in this file"},
     {"wrong-type reference",
      R"({"name": "A", "id": "a", "components": [{"type": "Tuning", "fields": {"Aim": {"ref": "a"}}}]})",
@@ -210,7 +217,8 @@ const BadCase kBadCases[] = {
     {"bad list item", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Steps": [1, "x"]}}]})",
      "A Tuning.Steps: item 1: expected a number"},
     {"short vector", R"({"name": "A", "position": [1, 2]})", "A: \"position\": expected a list of 3 numbers"},
-    {"bad layer", R"({"name": "A", "layer": "Nowhere"})", "A: \"layer\" must name a layer or be a number from 0 to 31"},
+    {"bad layer", R"({"name": "A", "layer": "Nowhere"})",
+     "A: \"layer\" must name a layer or be a number from 0 to 31"},
     {"missing template", R"({"name": "A", "children": [{"template": "Gone"}]})",
      "A/GameObject: template \"Gone\" could not be loaded"},
 };

@@ -153,8 +153,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     Take();
     world.Step(1.0f / 60);
     // Marked objects get no further steps but go away only at the end of the frame.
-    EXPECT_EQ(Take(), (Events{"p:Update", "c:Update", "t:Update", "t:Late", "p:Disable", "c:Disable", "p:Destroy",
-                              "c:Destroy"}));
+    EXPECT_EQ(Take(), (Events{"p:Update", "c:Update", "t:Update", "t:Late", "p:Disable", "c:Disable",
+                              "p:Destroy", "c:Destroy"}));
     EXPECT_FALSE(parentHandle);
     EXPECT_FALSE(childHandle);
     EXPECT_TRUE(childHandle.WasSet());

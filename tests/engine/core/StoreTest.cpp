@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/core/Store.h"
+#include "engine/core/Log.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
