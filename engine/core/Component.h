@@ -4,14 +4,38 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class Component;
 class GameObject;
 class Transform;
 class World;
+
+namespace detail {
+inline constexpr unsigned char kHasUpdate = 1;
+inline constexpr unsigned char kHasLateUpdate = 2;
+
+// Which per-frame steps T overrides, so the frame only calls the ones that do something.
+template <class T>
+constexpr unsigned char StepsOf() {
+    unsigned char steps = 0;
+    if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) {
+        steps |= kHasUpdate;
+    }
+    if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) {
+        steps |= kHasLateUpdate;
+    }
+    return steps;
+}
+
+struct ComponentAccess {
+    static void SetSteps(Component& component, unsigned char steps);
+};
+} // namespace detail
 
 // Lifecycle steps, each run by the world (see World.h for the frame order):
 //   OnCreate       once, when the object is created, cloned or added to while active in the
@@ -67,6 +91,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend struct detail::ComponentAccess;
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
@@ -75,6 +100,11 @@ private:
     bool m_live = false; // OnEnable ran and OnDisable has not run since
     bool m_markedForDestroy = false;
     bool m_inUpdateList = false;
+    unsigned char m_steps = detail::kHasUpdate | detail::kHasLateUpdate;
 };
+
+inline void detail::ComponentAccess::SetSteps(Component& component, unsigned char steps) {
+    component.m_steps = steps;
+}
 
 } // namespace engine

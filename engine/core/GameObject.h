@@ -42,6 +42,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
         T& ref = *component;
         Attach(std::move(component));
         return ref;

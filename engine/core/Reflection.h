@@ -323,7 +323,11 @@ bool RegisterComponent(std::string name) {
     ComponentType type;
     type.name = std::move(name);
     type.type = typeid(T);
-    type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    type.create = [] {
+        auto component = std::make_unique<T>();
+        detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
+        return std::unique_ptr<Component>(std::move(component));
+    };
     if constexpr (requires(TypeBuilder<T> & builder) { T::Reflect(builder); }) {
         TypeBuilder<T> builder(type);
         T::Reflect(builder);

@@ -156,7 +156,12 @@ void World::MakeDormant(Component& component) {
 void World::RegisterForUpdate(Component& component) {
     if (!component.m_inUpdateList) {
         component.m_inUpdateList = true;
-        m_updateList.push_back(&component);
+        if (component.m_steps & detail::kHasUpdate) {
+            m_updateList.push_back(&component);
+        }
+        if (component.m_steps & detail::kHasLateUpdate) {
+            m_lateList.push_back(&component);
+        }
     }
     if (!component.m_started) {
         m_startQueue.push_back(&component);
@@ -280,13 +285,8 @@ void World::DestroyMarked() {
     for (Component* component : doomedComponents) {
         component->m_markedForDestroy = true;
     }
-    std::erase_if(m_updateList, [&](Component* component) {
-        if (!gone(component)) {
-            return false;
-        }
-        component->m_inUpdateList = false;
-        return true;
-    });
+    std::erase_if(m_updateList, gone);
+    std::erase_if(m_lateList, gone);
     std::erase_if(m_startQueue, gone);
     for (Component* component : doomedComponents) {
         GameObject& owner = component->GetGameObject();
@@ -436,14 +436,14 @@ void World::Step(float unscaledDelta) {
     m_inFrame = true;
     m_clock.Advance(unscaledDelta);
 
+    // Systems created during a phase join from the next phase on.
     auto eachSystem = [this](void (System::*phase)()) {
-        std::vector<System*> systems;
-        systems.reserve(m_systems.size());
+        m_systemScratch.clear();
         for (const auto& system : m_systems) {
-            systems.push_back(system.get());
+            m_systemScratch.push_back(system.get());
         }
-        for (System* system : systems) {
-            (system->*phase)();
+        for (std::size_t i = 0; i < m_systemScratch.size(); ++i) {
+            (m_systemScratch[i]->*phase)();
         }
     };
 
@@ -472,9 +472,9 @@ void World::Step(float unscaledDelta) {
     eachSystem(&System::StepPhysics);
     eachSystem(&System::Animate);
 
-    const std::size_t lateCount = m_updateList.size();
+    const std::size_t lateCount = m_lateList.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* component = m_updateList[i];
+        Component* component = m_lateList[i];
         if (component->m_live && component->m_started && !component->m_markedForDestroy) {
             component->OnLateUpdate();
         }

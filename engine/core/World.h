@@ -180,6 +180,8 @@ private:
     std::unordered_map<int, std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_updateList;
+    std::vector<Component*> m_lateList;
+    std::vector<System*> m_systemScratch;
     std::vector<Component*> m_startQueue;
     std::vector<Handle<Object>> m_destroyQueue;
     std::optional<std::string> m_pendingScene;
