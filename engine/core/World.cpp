@@ -387,6 +387,15 @@ void World::LoadScene(std::string name) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    // Inside a frame the objects being stepped must stay; the load waits for the frame's end.
+    if (m_inFrame) {
+        LoadScene(name);
+        return SceneExists(name);
+    }
+    return ReplaceScene(name);
+}
+
+bool World::ReplaceScene(const std::string& name) {
     if (!IsSafeContentPath(name)) {
         Log::Error("[World] - \"" + name + "\" is not a scene name.");
         return false;
@@ -485,7 +494,7 @@ void World::Step(float unscaledDelta) {
     if (m_pendingScene) {
         const std::string name = std::move(*m_pendingScene);
         m_pendingScene.reset();
-        LoadSceneNow(name);
+        ReplaceScene(name);
     }
 
     eachSystem(&System::Draw);

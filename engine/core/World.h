@@ -89,7 +89,8 @@ public:
 
     // Loads "content/scenes/NAME.json" at the end of the frame, replacing the current scene.
     void LoadScene(std::string name);
-    // Loads a scene now, between frames; false (with a log error) when it cannot be read.
+    // Loads a scene now when called between frames (inside a frame it waits for the frame's end);
+    // false, with a log error, when it cannot be read.
     bool LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return m_sceneName; }
     bool SceneExists(const std::string& name) const;
@@ -169,7 +170,7 @@ private:
     void DestroyMarked();
     GameObject& CopyNode(const GameObject& original, Transform* parent, bool asTemplate, RemapTable& remap,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
-    void ReplaceScene(const std::string& name, const std::filesystem::path& file);
+    bool ReplaceScene(const std::string& name);
 
     WorldSettings m_settings;
     Clock m_clock;

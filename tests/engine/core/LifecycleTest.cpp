@@ -217,6 +217,15 @@ TEST(SceneLoad, KeepsSurvivorsAndDropsTheRestAtTheEndOfTheFrame) {
     }
     EXPECT_EQ(roots, (std::vector<std::string>{"keep", "fresh"}));
 
+    // A load asked for in the middle of a frame waits for the frame's end.
+    engine::Handle<GameObject> fresh(world.RootObjects().back());
+    Probe& loader = world.CreateGameObject("loader").AddComponent<Probe>();
+    world.Step(1.0f / 60);
+    loader.onUpdate = [&](Probe&) { EXPECT_TRUE(world.LoadSceneNow("Next")); };
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(fresh);
+    EXPECT_EQ(world.RootObjects().size(), 2u);
+
     // A scene that cannot be read leaves the current one in place.
     engine::LogCapture log;
     world.LoadScene("Missing");
