@@ -275,4 +275,53 @@ TEST_F(Content, TemplatesAreReadOnceAndCannotBeDestroyed) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+TEST_F(Content, DamagedFilesNeverCrashTheReader) {
+    // Thousands of small corruptions of a valid level, plus a pathologically deep one.
+    engine::RandomSource random(99);
+    const std::string original = kLevel;
+    const char alphabet[] = "{}[]\",:0123456789.-eE truefalsnul\"ref\"\x01";
+    engine::LogCapture log;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text = original;
+        for (int edits = random.Range(1, 4); edits > 0; --edits) {
+            const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(text.size())));
+            switch (random.Range(0, 3)) {
+            case 0:
+                text.erase(at, static_cast<std::size_t>(random.Range(1, 8)));
+                break;
+            case 1:
+                text.insert(at, 1, alphabet[random.Range(0, sizeof alphabet - 1)]);
+                break;
+            default:
+                text[at] = alphabet[random.Range(0, sizeof alphabet - 1)];
+                break;
+            }
+        }
+        const std::string path = "Fuzz/" + std::to_string(round);
+        Resource(path, text);
+        if (GameObject* root = world->Resources().Load(path)) {
+            world->Clone(*root);
+        }
+    }
+    std::string deep = R"({"name": "A", "children": [)";
+    for (int i = 0; i < 5000; ++i) {
+        deep += R"({"children": [)";
+    }
+    for (int i = 0; i < 5000; ++i) {
+        deep += "]}";
+    }
+    Resource("Deep", deep + "]}");
+    GameObject* root = world->Resources().Load("Deep");
+    ASSERT_NE(root, nullptr);
+    std::string cut = "A";
+    for (int i = 0; i < 128; ++i) {
+        cut += "/GameObject";
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[Content] - " + (folder.Path() / "resources/Deep.json").string() + ": " + cut +
+                                 ": objects nested deeper than 128 levels are left out"));
+    world->Step(0.01f);
+    SUCCEED();
+}
+
 } // namespace
