@@ -20,16 +20,22 @@ bool ParseInteger(const std::string& text, Integer& out) {
     return error == std::errc() && ptr == end;
 }
 
+// An option whose value is stored as it is.
+template <class Field>
+std::function<std::string(Options&, const std::string&)> Set(Field Options::*field) {
+    return [field](Options& o, const std::string& v) {
+        o.*field = v;
+        return std::string();
+    };
+}
+
 const std::map<std::string, OptionSpec>& Specs() {
     static const std::map<std::string, OptionSpec> specs = {
         {"--headless", {"run without a window, with a fixed 1/60 s step", nullptr}},
         {"--help", {"show this text", nullptr}},
         {"--scene",
          {"NAME  open the scene content/scenes/NAME.json first (default: the boot scene)",
-          [](Options& o, const std::string& v) {
-              o.scene = v;
-              return std::string();
-          }}},
+          Set(&Options::scene)}},
         {"--frames",
          {"N  run N frames, then print the state line and stop",
           [](Options& o, const std::string& v) {
@@ -47,17 +53,10 @@ const std::map<std::string, OptionSpec>& Specs() {
               return std::string();
           }}},
         {"--data-dir",
-         {"DIR  keep the saved progress in DIR (default: the user's data folder)",
-          [](Options& o, const std::string& v) {
-              o.dataDir = v;
-              return std::string();
-          }}},
+         {"DIR  keep the saved progress in DIR (default: the user's data folder)", Set(&Options::dataDir)}},
         {"--content-dir",
          {"DIR  read scenes and templates from DIR (default: the installed content)",
-          [](Options& o, const std::string& v) {
-              o.contentDir = v;
-              return std::string();
-          }}},
+          Set(&Options::contentDir)}},
     };
     return specs;
 }

@@ -206,30 +206,19 @@ void ContentReader::ReadPlacement(GameObject& object, const nlohmann::json& json
         }
     }
     Transform& transform = object.GetTransform();
-    if (json.contains("position")) {
-        glm::vec3 position;
-        if (auto error = FieldCodec<glm::vec3>::Read(position, json["position"], none)) {
-            Error(path, "\"position\": " + *error);
-        } else {
-            transform.SetLocalPosition(position);
+    auto placement = [&](const char* key, auto value, auto apply) {
+        if (!json.contains(key)) {
+            return;
         }
-    }
-    if (json.contains("rotation")) {
-        glm::quat rotation;
-        if (auto error = FieldCodec<glm::quat>::Read(rotation, json["rotation"], none)) {
-            Error(path, "\"rotation\": " + *error);
+        if (auto error = FieldCodec<decltype(value)>::Read(value, json[key], none)) {
+            Error(path, "\"" + std::string(key) + "\": " + *error);
         } else {
-            transform.SetLocalRotation(rotation);
+            apply(value);
         }
-    }
-    if (json.contains("scale")) {
-        glm::vec3 scale;
-        if (auto error = FieldCodec<glm::vec3>::Read(scale, json["scale"], none)) {
-            Error(path, "\"scale\": " + *error);
-        } else {
-            transform.SetLocalScale(scale);
-        }
-    }
+    };
+    placement("position", glm::vec3(0.0f), [&](const glm::vec3& v) { transform.SetLocalPosition(v); });
+    placement("rotation", glm::quat(1, 0, 0, 0), [&](const glm::quat& q) { transform.SetLocalRotation(q); });
+    placement("scale", glm::vec3(1.0f), [&](const glm::vec3& v) { transform.SetLocalScale(v); });
 }
 
 void ContentReader::ReadComponents(GameObject& object, const nlohmann::json& json, const std::string& path) {

@@ -40,15 +40,14 @@ double Reduce(double x, long long& quadrant) {
     return (x - k * kHalfPiHigh) - k * kHalfPiLow;
 }
 
-} // namespace
-
-double Sin(double x) {
+// sin(x + quadrantShift * pi/2), so that cos is the same walk one quadrant on.
+double SinShifted(double x, long long quadrantShift) {
     if (!std::isfinite(x)) {
         return std::nan("");
     }
     long long q = 0;
     const double r = Reduce(x, q);
-    switch (q & 3) {
+    switch ((q + quadrantShift) & 3) {
     case 0:
         return SinKernel(r);
     case 1:
@@ -60,22 +59,13 @@ double Sin(double x) {
     }
 }
 
+} // namespace
+
+double Sin(double x) {
+    return SinShifted(x, 0);
+}
 double Cos(double x) {
-    if (!std::isfinite(x)) {
-        return std::nan("");
-    }
-    long long q = 0;
-    const double r = Reduce(x, q);
-    switch (q & 3) {
-    case 0:
-        return CosKernel(r);
-    case 1:
-        return -SinKernel(r);
-    case 2:
-        return -CosKernel(r);
-    default:
-        return SinKernel(r);
-    }
+    return SinShifted(x, 1);
 }
 
 double Atan(double x) {
