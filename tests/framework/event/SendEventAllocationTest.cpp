@@ -1,0 +1,137 @@
+// Counts heap allocations made by dispatches once the listeners are in place.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/core/Singleton.h"
+#include "framework/event/EventListener.h"
+#include "framework/event/EventManager.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<int> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    void* memory = nullptr;
+    if (alignment > alignof(std::max_align_t)) {
+        if (::posix_memalign(&memory, alignment, size == 0 ? 1 : size) != 0) {
+            memory = nullptr;
+        }
+    } else {
+        memory = std::malloc(size == 0 ? 1 : size);
+    }
+    return memory;
+}
+void* AllocateOrThrow(std::size_t size, std::size_t alignment = 0) {
+    if (void* memory = Allocate(size, alignment)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return AllocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return AllocateOrThrow(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+using Zor::Event::EventListener;
+using Zor::Event::EventManager;
+using Zor::Event::EventResult;
+
+int AllocationsDuring(const std::function<void()>& action) {
+    g_allocations = 0;
+    g_counting = true;
+    action();
+    g_counting = false;
+    return g_allocations;
+}
+
+TEST(SendEventAllocations, NoneOnceTheListenersAreRegistered) {
+    struct Case {
+        int listeners;
+        bool answerAtLast;
+    };
+    for (const Case& c : {Case{1, false}, Case{3, false}, Case{10, false}, Case{3, true}}) {
+        engine::World world;
+        engine::LogCapture log;
+        EventManager& bus = Zor::Singleton<EventManager>::Instance();
+        int calls = 0;
+        std::vector<std::unique_ptr<EventListener>> listeners;
+        for (int i = 0; i < c.listeners; ++i) {
+            // Priorities rise with i, so listener 0 is called last.
+            const bool answer = c.answerAtLast && i == 0;
+            auto& listener = listeners.emplace_back(std::make_unique<EventListener>());
+            listener->ListenForEvent(
+                1,
+                [&calls, answer](const std::any&) -> std::optional<EventResult> {
+                    ++calls;
+                    return answer ? std::optional<EventResult>(EventResult(true)) : std::nullopt;
+                },
+                false, i);
+        }
+        bool answered = false;
+        const int allocations = AllocationsDuring([&] {
+            for (int round = 0; round < 100; ++round) {
+                answered = bus.SendEvent(1).has_value();
+                bus.SendEvent(1, true);
+                bus.SendEvent(2);
+            }
+        });
+        EXPECT_EQ(allocations, 0) << c.listeners << " listeners";
+        EXPECT_EQ(calls, 200 * c.listeners);
+        EXPECT_EQ(answered, c.answerAtLast);
+    }
+}
+
+} // namespace
