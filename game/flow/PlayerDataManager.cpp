@@ -1,0 +1,22 @@
+#include "game/flow/PlayerDataManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+// Store::SetInt replaces the store's file before it returns, so a write survives a kill at once.
+
+std::int32_t PlayerDataManager::CurrentLevel() const {
+    return GetGameObject().GetWorld().GetStore().GetInt(LEVEL_DATA_KEY, 1);
+}
+
+void PlayerDataManager::SetCurrentLevel(std::int32_t level) {
+    GetGameObject().GetWorld().GetStore().SetInt(LEVEL_DATA_KEY, level);
+}
+
+std::int32_t PlayerDataManager::MaxRescuedHumanNumber() const {
+    return GetGameObject().GetWorld().GetStore().GetInt(MAX_RESCUED_KEY, 0);
+}
+
+void PlayerDataManager::SetMaxRescuedHumanNumber(std::int32_t number) {
+    GetGameObject().GetWorld().GetStore().SetInt(MAX_RESCUED_KEY, number);
+}

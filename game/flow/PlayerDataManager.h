@@ -1,0 +1,21 @@
+// The player's progress, kept in the persistent store only and written through at once.
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+
+// Reached through Singleton<PlayerDataManager>. Every read goes to the store; stored values come
+// back unchanged, zero and negative ones included.
+class PlayerDataManager : public engine::Component {
+public:
+    static constexpr const char* LEVEL_DATA_KEY = "LEVEL_DATA_KEY";
+    static constexpr const char* MAX_RESCUED_KEY = "MAX_RESCUED_KEY";
+
+    // The level the player is on, counted from 1.
+    std::int32_t CurrentLevel() const;
+    void SetCurrentLevel(std::int32_t level);
+    // Reserved: nothing reads or writes it yet.
+    std::int32_t MaxRescuedHumanNumber() const;
+    void SetMaxRescuedHumanNumber(std::int32_t number);
+};

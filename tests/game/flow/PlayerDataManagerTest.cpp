@@ -1,0 +1,54 @@
+#include "game/flow/PlayerDataManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/core/Singleton.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Zor::Singleton;
+
+class PlayerData : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::World> Start() {
+        return std::make_unique<engine::World>(engine::WorldSettings{.storeFile = file});
+    }
+    PlayerDataManager& Data() { return Singleton<PlayerDataManager>::Instance(); }
+
+    topple::test::TempFolder folder;
+    std::filesystem::path file = folder.Path() / "store.json";
+    engine::LogCapture log;
+};
+
+TEST_F(PlayerData, AFreshStoreStartsAtLevelOne) {
+    auto world = Start();
+    EXPECT_EQ(Data().CurrentLevel(), 1);
+    EXPECT_EQ(Data().MaxRescuedHumanNumber(), 0);
+    EXPECT_EQ(Data().GetGameObject().Name(), "[Singleton] - PlayerDataManager");
+}
+
+TEST_F(PlayerData, EveryWriteIsOnDiskBeforeItReturns) {
+    auto world = Start();
+    Data().SetCurrentLevel(7);
+    Data().SetMaxRescuedHumanNumber(-2);
+    // A second reader of the file sees the value while the game still runs.
+    EXPECT_EQ(engine::Store(file).GetInt(PlayerDataManager::LEVEL_DATA_KEY), 7);
+    world.reset();
+
+    auto restarted = Start();
+    EXPECT_EQ(Data().CurrentLevel(), 7);
+    EXPECT_EQ(Data().MaxRescuedHumanNumber(), -2);
+}
+
+TEST_F(PlayerData, StoredValuesComeBackUnchecked) {
+    folder.Write("store.json", R"({"LEVEL_DATA_KEY": 0, "MAX_RESCUED_KEY": 12})");
+    auto world = Start();
+    EXPECT_EQ(Data().CurrentLevel(), 0);
+    EXPECT_EQ(Data().MaxRescuedHumanNumber(), 12);
+}
+
+} // namespace
