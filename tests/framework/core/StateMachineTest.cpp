@@ -105,7 +105,7 @@ TEST_F(TaskMachine, SubStateIdsAreSingleBitsOfASixtyFourBitMask) {
     std::set<std::int64_t> ids{1, 2, 4};
     for (int i = 3; i < 64; ++i) {
         const std::int64_t id = tasks.CreateState();
-        EXPECT_EQ(id & (id - 1), 0) << i;
+        EXPECT_EQ(static_cast<std::uint64_t>(id), std::uint64_t{1} << i);
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 64u);
