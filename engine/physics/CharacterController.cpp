@@ -1,0 +1,169 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(CharacterController, "CharacterController");
+
+namespace {
+constexpr int kSlideIterations = 4;
+constexpr int kPushIterations = 4;
+constexpr float kMinMove = 1e-5f;
+// How far past the skin a surface still counts as touched: moves end a skin away from what they
+// hit, and a sweep ending exactly at a surface does not see it.
+constexpr float kContactSlack = 0.01f;
+// How far past a contact the surface under it is looked for.
+constexpr float kEdgeProbe = 0.02f;
+// A contact normal within about 8 degrees of the surface under it is on that surface, not an edge.
+constexpr float kSameSurface = 0.99f;
+} // namespace
+
+void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
+    ReflectCollider(t);
+    t.Field("Radius", &CharacterController::m_radius)
+        .Field("Height", &CharacterController::m_height)
+        .Field("SkinWidth", &CharacterController::m_skinWidth)
+        .Field("StepOffset", &CharacterController::m_stepOffset)
+        .Field("SlopeLimit", &CharacterController::m_slopeLimit);
+}
+
+ColliderShape CharacterController::WorldShape() const {
+    return ScaledCapsule(m_radius, m_height, GetTransform().LossyScale());
+}
+
+CollisionFlags CharacterController::Move(const glm::vec3& delta) {
+    PhysicsSystem* physics = GetGameObject().GetWorld().FindSystem<PhysicsSystem>();
+    if (physics == nullptr || !InPhysics()) {
+        return CollisionFlags::None;
+    }
+    // Things may have moved since the last step (tweens, other movers): see them where they are.
+    physics->Sync();
+    const glm::vec3 start = physics->BodyCentre(*this);
+    const glm::vec3 from = Depenetrate(*physics, start);
+
+    const bool walking = glm::length(glm::vec2(delta.x, delta.z)) > kMinMove;
+    const float stepUp = m_grounded && walking ? std::max(0.0f, m_stepOffset) : 0.0f;
+    CollisionFlags flags = CollisionFlags::None;
+    Landing landing;
+    glm::vec3 end = Passes(*physics, from, delta, stepUp, flags, landing);
+    const float foot = from.y - WorldShape().size.y * 0.5f;
+    if (stepUp > 0.0f && (landing.steep || landing.height - foot > stepUp)) {
+        // The step led onto a slope too steep to stand on, or onto something higher than a step:
+        // walk as if there were no step.
+        flags = CollisionFlags::None;
+        end = Passes(*physics, from, delta, 0.0f, flags, landing);
+    }
+
+    Transform& transform = GetTransform();
+    transform.SetPosition(transform.Position() + (end - start));
+    physics->Sync();
+    m_grounded = HasFlag(flags, CollisionFlags::Below);
+    return flags;
+}
+
+glm::vec3 CharacterController::Passes(PhysicsSystem& physics, glm::vec3 position, const glm::vec3& delta,
+                                      float stepUp, CollisionFlags& flags, Landing& landing) const {
+    // Up by the step (and any upward motion), across, then down by the step (and any fall).
+    const float startY = position.y;
+    const float rise = stepUp + std::max(delta.y, 0.0f);
+    if (rise > 0.0f) {
+        position = Slide(physics, position, {0.0f, rise, 0.0f}, Pass::Up, flags, landing);
+    }
+    const float lifted = position.y - startY;
+    const glm::vec3 across(delta.x, 0.0f, delta.z);
+    if (across != glm::vec3(0.0f)) {
+        position = Slide(physics, position, across, Pass::Side, flags, landing);
+    }
+    const float drop = std::min(lifted, stepUp) + std::max(-delta.y, 0.0f);
+    if (drop > 0.0f) {
+        position = Slide(physics, position, {0.0f, -drop, 0.0f}, Pass::Down, flags, landing);
+    }
+    return position;
+}
+
+glm::vec3 CharacterController::Slide(PhysicsSystem& physics, glm::vec3 position, glm::vec3 motion, Pass pass,
+                                     CollisionFlags& flags, Landing& landing) const {
+    const float walkable = static_cast<float>(math::Cos(static_cast<double>(m_slopeLimit) * math::kDeg2Rad));
+    for (int i = 0; i < kSlideIterations; ++i) {
+        const float length = glm::length(motion);
+        if (length < kMinMove) {
+            break;
+        }
+        const glm::vec3 direction = motion / length;
+        // Looks a skin further than the move, so that a move ending close to a surface also stops
+        // a skin short of it.
+        const float reach = length + m_skinWidth + kContactSlack;
+        const auto hit = physics.Sweep(*this, position, position + direction * reach);
+        if (!hit) {
+            position += motion;
+            break;
+        }
+        const float travel = std::clamp(hit->fraction * reach - m_skinWidth, 0.0f, length);
+        position += direction * travel;
+        motion -= direction * travel;
+        glm::vec3 normal = hit->normal;
+        // A rounded foot meets an edge at a slant, so the surface just past the contact decides:
+        // landing on an edge stands on it, walking into one is walking into a wall (steps are
+        // climbed by the step offset, not by rolling over them).
+        const auto surface = SurfaceUnder(physics, *hit, position);
+        const bool ground =
+            pass == Pass::Down ? normal.y >= walkable || (surface && surface->y >= walkable)
+                               : normal.y >= walkable && surface && glm::dot(*surface, normal) > kSameSurface;
+        switch (pass) {
+        case Pass::Up:
+            flags = flags | CollisionFlags::Above;
+            return position;
+        case Pass::Down:
+            flags = flags | CollisionFlags::Below;
+            landing.height = std::max(landing.height, hit->point.y);
+            if (ground) {
+                return position;
+            }
+            landing.steep = true;
+            break;
+        case Pass::Side:
+            flags = flags | (ground ? CollisionFlags::Below : CollisionFlags::Sides);
+            if (!ground) {
+                // Too steep to climb: push against it as against a wall.
+                normal = math::Normalize(glm::vec3(normal.x, 0.0f, normal.z));
+                if (normal == glm::vec3(0.0f)) {
+                    return position;
+                }
+            }
+            break;
+        }
+        motion -= normal * glm::dot(motion, normal);
+    }
+    return position;
+}
+
+std::optional<glm::vec3> CharacterController::SurfaceUnder(PhysicsSystem& physics,
+                                                           const PhysicsSystem::Hit& hit,
+                                                           const glm::vec3& centre) const {
+    const glm::vec3 outward =
+        math::Normalize(glm::vec3(hit.point.x - centre.x, 0.0f, hit.point.z - centre.z));
+    const glm::vec3 probe = hit.point + outward * kEdgeProbe;
+    const glm::vec3 reach(0.0f, kEdgeProbe * 2.0f, 0.0f);
+    const auto surface = physics.Raycast(probe + reach, probe - reach, &GetTransform());
+    return surface ? std::optional<glm::vec3>(surface->normal) : std::nullopt;
+}
+
+glm::vec3 CharacterController::Depenetrate(PhysicsSystem& physics, glm::vec3 position) const {
+    for (int i = 0; i < kPushIterations; ++i) {
+        const auto overlap = physics.DeepestPenetration(*this, position);
+        if (!overlap) {
+            break;
+        }
+        position += overlap->normal * (overlap->depth + m_skinWidth);
+    }
+    return position;
+}
+
+} // namespace engine

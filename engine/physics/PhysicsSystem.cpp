@@ -1,0 +1,361 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+// What the physics world keeps of a live collider.
+struct PhysicsBody {
+    Handle<Collider> collider;
+    int id = 0;
+    btCollisionObject object;
+    std::unique_ptr<btConvexShape> shape;
+    ColliderShape shapeKey;
+    bool trigger = false;
+    bool placed = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Ids of the colliders inside this trigger, sorted.
+    std::vector<int> touching;
+};
+
+namespace {
+
+constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+// Bullet's default collision margin; thin boxes get a thinner one so that they keep their size.
+constexpr float kMargin = 0.04f;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box: {
+        const glm::vec3 half = glm::max(shape.size * 0.5f, glm::vec3(1e-4f));
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        box->setMargin(std::min(kMargin, 0.5f * std::min({half.x, half.y, half.z})));
+        return box;
+    }
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(std::max(shape.size.x, 1e-4f));
+    case ColliderShape::Kind::Capsule: {
+        const float radius = std::max(shape.size.x, 1e-4f);
+        return std::make_unique<btCapsuleShape>(radius, std::max(0.0f, shape.size.y - 2.0f * radius));
+    }
+    }
+    return nullptr;
+}
+
+PhysicsBody* BodyOf(const btCollisionObject* object) {
+    return static_cast<PhysicsBody*>(object->getUserPointer());
+}
+
+// Colliders on the mover's own object or below it never stop it.
+bool IsOwnPart(const PhysicsBody& body, const Transform& mover) {
+    const Collider* collider = body.collider.Get();
+    return collider == nullptr || collider->GetTransform().IsChildOf(mover);
+}
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const Transform& mover)
+        : ClosestConvexResultCallback(from, to), m_mover(mover) {
+        m_collisionFilterGroup = kSolidGroup;
+        m_collisionFilterMask = kSolidGroup;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestConvexResultCallback::needsCollision(proxy) &&
+               !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), m_mover);
+    }
+    const Transform& m_mover;
+};
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, const Transform* ignore)
+        : ClosestRayResultCallback(from, to), m_ignore(ignore) {
+        m_collisionFilterGroup = kSolidGroup;
+        m_collisionFilterMask = kSolidGroup;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestRayResultCallback::needsCollision(proxy) &&
+               (m_ignore == nullptr ||
+                !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *m_ignore));
+    }
+    const Transform* m_ignore;
+};
+
+glm::vec3 Facing(const btVector3& normal, const glm::vec3& motion) {
+    glm::vec3 n = ToGlm(normal);
+    const float length = glm::length(n);
+    n = length > 0.0f ? n / length : glm::vec3(0.0f);
+    return glm::dot(n, motion) > 0.0f ? -n : n;
+}
+
+// Gathers the objects overlapping `self`: only real overlaps (negative distance) count, not the near
+// misses within the margin that Bullet also reports.
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    // With `mover`, the colliders of its own tree are left out.
+    OverlapCallback(const btCollisionObject& self, int group, int mask, const Transform* mover)
+        : m_self(self), m_mover(mover) {
+        m_collisionFilterGroup = group;
+        m_collisionFilterMask = mask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) &&
+               (m_mover == nullptr ||
+                !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *m_mover));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const float distance = point.getDistance();
+        if (distance >= 0.0f) {
+            return 0;
+        }
+        const bool selfIsA = a->getCollisionObject() == &m_self;
+        const btCollisionObject* other = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
+        // The normal points from B towards A.
+        const glm::vec3 out = ToGlm(point.m_normalWorldOnB) * (selfIsA ? 1.0f : -1.0f);
+        if (!m_deepest || distance < -m_deepest->depth) {
+            m_deepest = PhysicsSystem::Penetration{-distance, out};
+        }
+        m_others.push_back(BodyOf(other));
+        return 0;
+    }
+    const btCollisionObject& m_self;
+    const Transform* m_mover;
+    std::optional<PhysicsSystem::Penetration> m_deepest;
+    std::vector<PhysicsBody*> m_others;
+};
+
+} // namespace
+
+struct PhysicsSystem::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    // Queries walk the broadphase tree themselves; no pair cache is needed.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+};
+
+PhysicsSystem::PhysicsSystem(World&) : m_bullet(std::make_unique<Bullet>()) {
+    m_bullet->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (const auto& body : m_bodies) {
+        m_bullet->world.removeCollisionObject(&body->object);
+        if (Collider* collider = body->collider.Get()) {
+            collider->m_body = nullptr;
+        }
+    }
+}
+
+void PhysicsSystem::Add(Collider& collider) {
+    if (collider.m_body != nullptr) {
+        return;
+    }
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &collider;
+    body->id = collider.GetInstanceID();
+    body->object.setUserPointer(body.get());
+    body->trigger = collider.IsTrigger();
+    body->shapeKey = collider.WorldShape();
+    body->shape = MakeShape(body->shapeKey);
+    body->object.setCollisionShape(body->shape.get());
+    collider.m_body = body.get();
+    SyncBody(*body);
+    m_bullet->world.addCollisionObject(&body->object, body->trigger ? kTriggerGroup : kSolidGroup,
+                                       btBroadphaseProxy::AllFilter);
+    m_bodies.push_back(std::move(body));
+}
+
+void PhysicsSystem::Remove(Collider& collider) {
+    PhysicsBody* body = collider.m_body;
+    if (body == nullptr) {
+        return;
+    }
+    collider.m_body = nullptr;
+    m_bullet->world.removeCollisionObject(&body->object);
+    for (const auto& other : m_bodies) {
+        std::erase(other->touching, body->id);
+    }
+    std::erase_if(m_bodies, [body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
+}
+
+void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const glm::quat& rotation) {
+    if (body.placed && position == body.position && rotation == body.rotation) {
+        return;
+    }
+    body.placed = true;
+    body.position = position;
+    body.rotation = rotation;
+    btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
+    body.object.setWorldTransform(pose);
+    if (body.object.getBroadphaseHandle() != nullptr) {
+        m_bullet->world.updateSingleAabb(&body.object);
+    }
+}
+
+void PhysicsSystem::SyncBody(PhysicsBody& body) {
+    Collider& collider = *body.collider;
+    const ColliderShape shape = collider.WorldShape();
+    const bool inWorld = body.object.getBroadphaseHandle() != nullptr;
+    if (!(shape == body.shapeKey)) {
+        body.shapeKey = shape;
+        body.shape = MakeShape(shape);
+        body.object.setCollisionShape(body.shape.get());
+        body.placed = false;
+    }
+    if (collider.IsTrigger() != body.trigger && inWorld) {
+        body.trigger = collider.IsTrigger();
+        m_bullet->world.removeCollisionObject(&body.object);
+        m_bullet->world.addCollisionObject(&body.object, body.trigger ? kTriggerGroup : kSolidGroup,
+                                           btBroadphaseProxy::AllFilter);
+        body.touching.clear();
+        body.placed = false;
+    }
+    const Transform& transform = collider.GetTransform();
+    const glm::quat rotation = collider.Upright() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : transform.Rotation();
+    Place(body, transform.TransformPoint(collider.Center()), rotation);
+}
+
+void PhysicsSystem::Sync() {
+    for (const auto& body : m_bodies) {
+        SyncBody(*body);
+    }
+}
+
+glm::vec3 PhysicsSystem::BodyCentre(const Collider& collider) const {
+    return collider.m_body != nullptr ? collider.m_body->position
+                                      : collider.GetTransform().TransformPoint(collider.Center());
+}
+
+void PhysicsSystem::StepPhysics() {
+    Sync();
+    CollectTriggerEntries();
+    ReportTriggerEntries();
+}
+
+void PhysicsSystem::CollectTriggerEntries() {
+    m_entries.clear();
+    std::vector<std::pair<int, PhysicsBody*>> inside;
+    std::vector<int> staying;
+    for (const auto& body : m_bodies) {
+        if (!body->trigger) {
+            continue;
+        }
+        OverlapCallback overlaps(body->object, kTriggerGroup, btBroadphaseProxy::AllFilter, nullptr);
+        m_bullet->world.contactTest(&body->object, overlaps);
+        const GameObject& owner = body->collider->GetGameObject();
+        inside.clear();
+        for (PhysicsBody* other : overlaps.m_others) {
+            if (&other->collider->GetGameObject() != &owner) {
+                inside.emplace_back(other->id, other);
+            }
+        }
+        // Ids give the same order on every run, whatever the broadphase found first.
+        std::sort(inside.begin(), inside.end());
+        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+        staying.clear();
+        for (const auto& [id, other] : inside) {
+            if (std::binary_search(body->touching.begin(), body->touching.end(), id)) {
+                staying.push_back(id);
+            } else {
+                m_entries.push_back({body->collider, other->collider, id});
+            }
+        }
+        body->touching.swap(staying);
+    }
+}
+
+void PhysicsSystem::ReportTriggerEntries() {
+    // Callbacks may disable, destroy or move colliders: every entry is checked again before it is
+    // reported, and each receiver before it is called.
+    const std::vector<Entry> entries = std::move(m_entries);
+    m_entries.clear();
+    auto live = [](const Collider* c) {
+        return c != nullptr && c->m_body != nullptr && !c->IsMarkedForDestroy();
+    };
+    std::vector<Handle<Component>> receivers;
+    for (const Entry& entry : entries) {
+        Collider* trigger = entry.trigger.Get();
+        if (!live(trigger) || !live(entry.other.Get())) {
+            continue;
+        }
+        std::vector<int>& touching = trigger->m_body->touching;
+        touching.insert(std::upper_bound(touching.begin(), touching.end(), entry.otherId), entry.otherId);
+        receivers.clear();
+        for (const auto& component : trigger->GetGameObject().Components()) {
+            receivers.emplace_back(component.get());
+        }
+        for (const Handle<Component>& receiver : receivers) {
+            Component* component = receiver.Get();
+            Collider* other = entry.other.Get();
+            if (other == nullptr) {
+                break;
+            }
+            if (component != nullptr && !component->IsMarkedForDestroy()) {
+                component->OnTriggerEnter(*other);
+            }
+        }
+    }
+}
+
+std::optional<PhysicsSystem::Hit> PhysicsSystem::Sweep(const Collider& mover, const glm::vec3& from,
+                                                       const glm::vec3& to) {
+    PhysicsBody* body = mover.m_body;
+    if (body == nullptr || from == to) {
+        return std::nullopt;
+    }
+    const btQuaternion rotation(body->rotation.x, body->rotation.y, body->rotation.z, body->rotation.w);
+    const btTransform start(rotation, ToBt(from));
+    const btTransform end(rotation, ToBt(to));
+    SweepCallback sweep(start.getOrigin(), end.getOrigin(), mover.GetTransform());
+    m_bullet->world.convexSweepTest(body->shape.get(), start, end, sweep);
+    if (!sweep.hasHit()) {
+        return std::nullopt;
+    }
+    return Hit{sweep.m_closestHitFraction, ToGlm(sweep.m_hitPointWorld),
+               Facing(sweep.m_hitNormalWorld, to - from), BodyOf(sweep.m_hitCollisionObject)->collider.Get()};
+}
+
+std::optional<PhysicsSystem::Hit> PhysicsSystem::Raycast(const glm::vec3& from, const glm::vec3& to,
+                                                         const Transform* ignore) {
+    if (from == to) {
+        return std::nullopt;
+    }
+    RayCallback ray(ToBt(from), ToBt(to), ignore);
+    m_bullet->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    if (!ray.hasHit()) {
+        return std::nullopt;
+    }
+    return Hit{ray.m_closestHitFraction, ToGlm(ray.m_hitPointWorld), Facing(ray.m_hitNormalWorld, to - from),
+               BodyOf(ray.m_collisionObject)->collider.Get()};
+}
+
+std::optional<PhysicsSystem::Penetration> PhysicsSystem::DeepestPenetration(const Collider& mover,
+                                                                            const glm::vec3& at) {
+    PhysicsBody* body = mover.m_body;
+    if (body == nullptr) {
+        return std::nullopt;
+    }
+    Place(*body, at, body->rotation);
+    OverlapCallback overlaps(body->object, kSolidGroup, kSolidGroup, &mover.GetTransform());
+    m_bullet->world.contactTest(&body->object, overlaps);
+    return overlaps.m_deepest;
+}
+
+} // namespace engine
