@@ -68,11 +68,13 @@ TEST(Store, AKillInTheMiddleOfWritesLeavesTheLastOrThePreviousValue) {
             }
         }
         ::close(fds[1]);
+        // On a busy machine the child may need a while to start: wait for its first write.
+        int confirmed = 0;
+        int value = 0;
+        ASSERT_EQ(::read(fds[0], &confirmed, sizeof confirmed), static_cast<ssize_t>(sizeof confirmed));
         std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * round));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        int confirmed = 0;
-        int value = 0;
         while (::read(fds[0], &value, sizeof value) == sizeof value) {
             confirmed = value;
         }
