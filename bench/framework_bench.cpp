@@ -1,13 +1,18 @@
 // Event dispatch beside a plain loop of std::function calls and libsigc++; pooled objects beside clones.
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "framework/core/Singleton.h"
 #include "framework/event/EventListener.h"
 #include "framework/event/EventManager.h"
+#include "framework/pool/PoolManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sigc++/sigc++.h>
 
 #include <any>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +26,10 @@ using Zor::Event::EventResult;
 
 constexpr int kEvent = 7;
 
+// Each figure is registered beside its peer: SendEvent with n listeners, a plain loop over n
+// std::function calls (the limit), and a libsigc++ signal emitting to n slots.
 void BM_SendEvent(benchmark::State& state) {
+    engine::LogCapture quiet;
     engine::World world;
     EventManager& bus = Zor::Singleton<EventManager>::Instance();
     int calls = 0;
@@ -33,12 +41,12 @@ void BM_SendEvent(benchmark::State& state) {
             return std::nullopt;
         });
     }
+    const std::any none;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bus.SendEvent(kEvent));
+        benchmark::DoNotOptimize(bus.SendEvent(kEvent, none));
     }
     benchmark::DoNotOptimize(calls);
 }
-BENCHMARK(BM_SendEvent)->Arg(1)->Arg(3)->Arg(10);
 
 void BM_FunctionLoop(benchmark::State& state) {
     int calls = 0;
@@ -61,7 +69,6 @@ void BM_FunctionLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(calls);
 }
-BENCHMARK(BM_FunctionLoop)->Arg(1)->Arg(3)->Arg(10);
 
 void BM_SigcEmit(benchmark::State& state) {
     int calls = 0;
@@ -75,6 +82,58 @@ void BM_SigcEmit(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(calls);
 }
-BENCHMARK(BM_SigcEmit)->Arg(1)->Arg(3)->Arg(10);
+
+BENCHMARK(BM_SendEvent)->Arg(1);
+BENCHMARK(BM_FunctionLoop)->Arg(1);
+BENCHMARK(BM_SigcEmit)->Arg(1);
+BENCHMARK(BM_SendEvent)->Arg(3);
+BENCHMARK(BM_FunctionLoop)->Arg(3);
+BENCHMARK(BM_SigcEmit)->Arg(3);
+BENCHMARK(BM_SendEvent)->Arg(10);
+BENCHMARK(BM_FunctionLoop)->Arg(10);
+BENCHMARK(BM_SigcEmit)->Arg(10);
+
+// A content folder with one small template, removed when the benchmark ends.
+class TemplateFolder {
+public:
+    TemplateFolder() {
+        m_path = std::filesystem::temp_directory_path() / "topple-bench-pool";
+        std::filesystem::create_directories(m_path / "resources" / "Fx");
+        std::ofstream(m_path / "resources" / "Fx" / "Spark.json")
+            << R"({"name": "Spark", "children": [{"name": "Glow"}, {"name": "Trail", "position": [0, 1, 0]}]})";
+    }
+    ~TemplateFolder() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Handing out and taking back a pooled object, beside cloning the template and destroying the
+// clone (destruction happens in the frame's step, so each iteration runs one empty frame).
+void BM_PoolGetAndRecover(benchmark::State& state) {
+    engine::LogCapture quiet;
+    const TemplateFolder folder;
+    engine::World world(engine::WorldSettings{.contentDir = folder.Path()});
+    auto& pools = Zor::Singleton<Zor::Pool::PoolManager>::Instance();
+    pools.InitPool("Fx/Spark", 1);
+    for (auto _ : state) {
+        engine::GameObject* object = pools.GetObject("Fx/Spark");
+        pools.RecoverObject(*object);
+    }
+}
+BENCHMARK(BM_PoolGetAndRecover);
+
+void BM_CloneAndDestroy(benchmark::State& state) {
+    engine::LogCapture quiet;
+    const TemplateFolder folder;
+    engine::World world(engine::WorldSettings{.contentDir = folder.Path()});
+    const engine::GameObject* original = world.Resources().Load("Fx/Spark");
+    for (auto _ : state) {
+        world.Destroy(world.Clone(*original));
+        world.Step(0.0f);
+    }
+}
+BENCHMARK(BM_CloneAndDestroy);
 
 } // namespace
