@@ -2,9 +2,13 @@
 
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Recorder.h"
+#include "engine/input/Replay.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -39,8 +43,29 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
         err << "topple: the scene \"" << scene << "\" could not be loaded\n";
         return 1;
     }
-    const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    auto& input = world.GetSystem<engine::InputSystem>();
+    int replayFrames = 0;
+    if (!options.replay.empty()) {
+        engine::Replay::LoadResult loaded = engine::Replay::Load(options.replay);
+        if (!loaded.replay) {
+            err << "topple: " << loaded.error << "\n";
+            return 1;
+        }
+        replayFrames = std::max(1, loaded.replay->Length());
+        input.Attach(std::move(loaded.replay));
+    }
+    engine::Recorder* recorder = nullptr;
+    if (!options.record.empty()) {
+        recorder = &input.Attach(std::make_unique<engine::Recorder>(input.Detach(), options.record));
+    }
+    const int frames = options.frames > 0 ? options.frames
+                       : replayFrames > 0 ? replayFrames
+                                          : kDefaultHeadlessFrames;
     world.Run(frames);
+    if (recorder != nullptr && !recorder->Close()) {
+        err << "topple: the input could not be recorded to " << options.record.string() << "\n";
+        return 1;
+    }
 
     char hash[19];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));

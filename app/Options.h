@@ -19,6 +19,9 @@ struct Options {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
+    // Input to play instead of live input, and where to record the session's input.
+    std::filesystem::path replay;
+    std::filesystem::path record;
 };
 
 struct ParseResult {

@@ -1,3 +1,4 @@
+#include "engine/input/Replay.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,9 @@ TEST(HeadlessApp, BadCommandLinesFailWithAClearMessage) {
         {"--headless --headless=1", 2, "topple: --headless takes no value"},
         {"--headless --scene Nowhere --frames 1", 1, "topple: no scene \"Nowhere\" in "},
         {"--headless --scene ../../etc/passwd --frames 1", 1, "topple: no scene \"../../etc/passwd\" in "},
+        {"--headless --scene Boot --replay /nonexistent/r.json", 1,
+         "topple: /nonexistent/r.json: cannot be read"},
+        {"--headless --replay", 2, "topple: --replay needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -64,6 +68,35 @@ TEST(HeadlessApp, BadCommandLinesFailWithAClearMessage) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.out.rfind(c.message, 0), 0u) << result.out;
     }
+}
+
+TEST(HeadlessApp, ARecordedReplayPlaysBackAsTheSameSession) {
+    topple::test::TempFolder folder;
+    const auto replay = folder.Write("in.json", R"({"length": 45, "frames": [
+        {"frame": 2, "events": [["down", 500, 900]]},
+        {"frame": 10, "events": [["move", 560, 940], ["key", "Space"]]},
+        {"frame": 30, "events": [["up", 560, 940], ["keyup", "Space"]]}]})");
+    const auto recorded = folder.Path() / "out.json";
+    const std::string common = "--headless --scene Boot --data-dir " + folder.Path().string();
+    const RunResult first =
+        RunApp(common + " --replay " + replay.string() + " --record " + recorded.string());
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(nlohmann::json::parse(first.out)["frames"], 45);
+
+    const auto original = engine::Replay::Load(replay);
+    const auto copy = engine::Replay::Load(recorded);
+    ASSERT_TRUE(copy.replay) << copy.error;
+    EXPECT_EQ(copy.replay->Frames(), original.replay->Frames());
+    EXPECT_EQ(copy.replay->Length(), 45);
+
+    const RunResult again = RunApp(common + " --replay " + recorded.string());
+    EXPECT_EQ(again.out, first.out);
+
+    folder.Write("bad.json", R"({"frames": [{"frame": 0, "events": [["tap", 1, 2]]}]})");
+    const RunResult bad = RunApp(common + " --replay " + (folder.Path() / "bad.json").string());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("bad.json: frames[0].events[0]: unknown event \"tap\""), std::string::npos)
+        << bad.out;
 }
 
 } // namespace
