@@ -2,7 +2,9 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace Zor::Network::Utils {
 
@@ -13,40 +15,36 @@ class HalfTypeUtils {
 public:
     static constexpr std::uint16_t Convert(float f) { return Convert(std::bit_cast<std::int32_t>(f)); }
 
-    // From the bit pattern of a float.
+    // From the bit pattern of a float. Every case is computed and picked with masks, not branches, so
+    // that loops over arrays vectorise: subnormal halves round through one float addition (exact in
+    // the default round-to-nearest mode), normal ones by adding the rounding bias to the bits,
+    // which carries into the exponent and on to infinity by itself.
     static constexpr std::uint16_t Convert(std::int32_t i) {
         const auto u = static_cast<std::uint32_t>(i);
-        const auto sign = static_cast<std::uint16_t>((u >> 16) & 0x8000u);
-        const std::uint32_t exponent = (u >> 23) & 0xFFu;
-        std::uint32_t mantissa = u & 0x7FFFFFu;
+        const std::uint32_t sign = (u >> 16) & 0x8000u;
+        const std::uint32_t a = u & 0x7FFFFFFFu;
 
-        if (exponent <= 101) {
-            return sign;
-        }
-        if (exponent <= 112) {
-            const std::uint32_t m = mantissa | 0x800000u;
-            const std::uint32_t t = 126 - exponent;
-            const std::uint32_t rounded = (m + ((1u << (t - 1)) - 1) + ((m >> t) & 1u)) >> t;
-            return static_cast<std::uint16_t>(sign | rounded);
-        }
-        if (exponent == 255) {
-            if (mantissa == 0) {
-                return static_cast<std::uint16_t>(sign | 0x7C00u);
-            }
-            const std::uint32_t payload = mantissa >> 13;
-            return static_cast<std::uint16_t>(sign | 0x7C00u | (payload == 0 ? 1u : payload));
-        }
-        std::uint32_t e = exponent - 112;
-        mantissa += 0xFFFu + ((mantissa >> 13) & 1u);
-        if ((mantissa & 0x800000u) != 0) {
-            mantissa = 0;
-            e += 1;
-        }
-        if (e >= 31) {
-            return static_cast<std::uint16_t>(sign | 0x7C00u);
-        }
-        return static_cast<std::uint16_t>(sign | (e << 10) | (mantissa >> 13));
+        // Exponent 113 and up: rebias by -112, round to nearest even on bit 13.
+        const std::uint32_t normal = (a + 0xC8000FFFu + ((a >> 13) & 1u)) >> 13;
+        // Below 2^-14: adding 0.5 leaves the half's mantissa in the low bits, rounded.
+        const std::uint32_t isSubnormal = 0u - static_cast<std::uint32_t>(a < (113u << 23));
+        const std::uint32_t subnormal =
+            std::bit_cast<std::uint32_t>(std::bit_cast<float>(a & isSubnormal) + 0.5f) -
+            std::bit_cast<std::uint32_t>(0.5f);
+        const std::uint32_t payload = (a >> 13) & 0x3FFu;
+        const std::uint32_t nan = 0x7C00u | payload | static_cast<std::uint32_t>(payload == 0);
+
+        const std::uint32_t isInfinite = 0u - static_cast<std::uint32_t>(a >= (143u << 23));
+        const std::uint32_t isNan = 0u - static_cast<std::uint32_t>(a > 0x7F800000u);
+        std::uint32_t h = (subnormal & isSubnormal) | (normal & ~isSubnormal);
+        h = (0x7C00u & isInfinite) | (h & ~isInfinite);
+        h = (nan & isNan) | (h & ~isNan);
+        return static_cast<std::uint16_t>(sign | h);
     }
+
+    // Converts `in` into the first in.size() halves of `out` (which must hold that many), exactly as
+    // the single conversion does; with the processor's F16C instructions where it has them.
+    static void Convert(std::span<const float> in, std::span<std::uint16_t> out);
 
     static constexpr float Convert(std::uint16_t value) {
         const std::uint32_t sign = static_cast<std::uint32_t>(value & 0x8000u) << 16;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -36,59 +38,88 @@ struct Mismatches {
     }
 };
 
-__attribute__((target("f16c"))) std::uint16_t HardwareHalf(float f) {
-    return static_cast<std::uint16_t>(_cvtss_sh(f, _MM_FROUND_TO_NEAREST_INT));
-}
-__attribute__((target("f16c"))) float HardwareFloat(std::uint16_t h) {
-    return _cvtsh_ss(h);
+constexpr std::uint32_t kBlock = 4096;
+
+// One block of consecutive float bit patterns through the single conversion, the array
+// conversion and the reference.
+struct Block {
+    alignas(32) float floats[kBlock];
+    std::uint16_t single[kBlock];
+    std::uint16_t array[kBlock];
+    std::uint16_t reference[kBlock];
+};
+
+__attribute__((target("f16c,avx"))) void ReferenceF16C(Block& block) {
+    for (std::uint32_t k = 0; k < kBlock; k += 8) {
+        const __m128i halves = _mm256_cvtps_ph(_mm256_load_ps(block.floats + k), _MM_FROUND_TO_NEAREST_INT);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(block.reference + k), halves);
+    }
 }
 
-__attribute__((target("f16c"))) void SweepF16C(std::uint32_t begin, std::uint32_t end, Mismatches& out) {
-    std::uint32_t u = begin;
-    do {
-        const float f = std::bit_cast<float>(u);
-        const std::uint16_t ours = HalfTypeUtils::Convert(f);
-        if (ours != HardwareHalf(f) && !(IsNan(u) && ours == ExpectedNanHalf(u))) {
-            out.Note(u);
-        }
-    } while (u++ != end);
+void ReferenceLibrary(Block& block) {
+    for (std::uint32_t k = 0; k < kBlock; ++k) {
+        block.reference[k] = fp16_ieee_from_fp32_value(block.floats[k]);
+    }
 }
 
-void SweepLibrary(std::uint32_t begin, std::uint32_t end, Mismatches& out) {
-    std::uint32_t u = begin;
-    do {
-        const std::uint16_t ours = HalfTypeUtils::Convert(std::bit_cast<float>(u));
-        const std::uint16_t expected =
-            IsNan(u) ? ExpectedNanHalf(u) : fp16_ieee_from_fp32_value(std::bit_cast<float>(u));
-        if (ours != expected) {
-            out.Note(u);
+void Sweep(std::uint64_t begin, std::uint64_t end, bool f16c, Mismatches& singles, Mismatches& arrays) {
+    auto block = std::make_unique<Block>();
+    for (std::uint64_t first = begin; first < end; first += kBlock) {
+        const auto base = static_cast<std::uint32_t>(first);
+        std::uint32_t differences = 0;
+        for (std::uint32_t k = 0; k < kBlock; ++k) {
+            block->floats[k] = std::bit_cast<float>(base + k);
+            block->single[k] = HalfTypeUtils::Convert(block->floats[k]);
         }
-    } while (u++ != end);
+        HalfTypeUtils::Convert(std::span<const float>(block->floats), std::span<std::uint16_t>(block->array));
+        if (f16c) {
+            ReferenceF16C(*block);
+        } else {
+            ReferenceLibrary(*block);
+        }
+        for (std::uint32_t k = 0; k < kBlock; ++k) {
+            differences |= (block->single[k] ^ block->reference[k]) | (block->single[k] ^ block->array[k]);
+        }
+        if (differences == 0) {
+            continue;
+        }
+        for (std::uint32_t k = 0; k < kBlock; ++k) {
+            const std::uint32_t u = base + k;
+            const std::uint16_t expected = IsNan(u) ? ExpectedNanHalf(u) : block->reference[k];
+            if (block->single[k] != expected) {
+                singles.Note(u);
+            }
+            if (block->array[k] != block->single[k]) {
+                arrays.Note(u);
+            }
+        }
+    }
 }
 
 TEST(HalfHardwareSweep, EveryFloatConvertsAsTheHardwareDoes) {
-    const bool f16c = __builtin_cpu_supports("f16c");
+    const bool f16c = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx");
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<Mismatches> results(threads);
+    const std::uint64_t blocks = (std::uint64_t{1} << 32) / kBlock;
+    std::vector<Mismatches> singles(threads);
+    std::vector<Mismatches> arrays(threads);
     std::vector<std::thread> workers;
-    const std::uint64_t total = std::uint64_t{1} << 32;
     for (unsigned t = 0; t < threads; ++t) {
-        const auto begin = static_cast<std::uint32_t>(total * t / threads);
-        const auto end = static_cast<std::uint32_t>(total * (t + 1) / threads - 1);
-        workers.emplace_back([=, &results] {
-            if (f16c) {
-                SweepF16C(begin, end, results[t]);
-            } else {
-                SweepLibrary(begin, end, results[t]);
-            }
-        });
+        const std::uint64_t begin = blocks * t / threads * kBlock;
+        const std::uint64_t end = blocks * (t + 1) / threads * kBlock;
+        workers.emplace_back([=, &singles, &arrays] { Sweep(begin, end, f16c, singles[t], arrays[t]); });
     }
     for (auto& worker : workers) {
         worker.join();
     }
-    for (const Mismatches& m : results) {
-        EXPECT_EQ(m.count, 0u) << "first at float bits 0x" << std::hex << m.first;
+    for (unsigned t = 0; t < threads; ++t) {
+        EXPECT_EQ(singles[t].count, 0u) << "first at float bits 0x" << std::hex << singles[t].first;
+        EXPECT_EQ(arrays[t].count, 0u)
+            << "array conversion, first at float bits 0x" << std::hex << arrays[t].first;
     }
+}
+
+__attribute__((target("f16c"))) float HardwareFloat(std::uint16_t h) {
+    return _cvtsh_ss(h);
 }
 
 TEST(HalfHardwareSweep, EveryHalfConvertsAsTheHardwareDoes) {
