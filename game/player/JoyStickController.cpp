@@ -1,0 +1,112 @@
+#include "game/player/JoyStickController.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+ENGINE_REGISTER_COMPONENT(JoyStickController, "JoyStickController");
+
+namespace {
+float DotsPerInch() {
+    const float dpi = engine::Screen::Dpi();
+    return dpi > 0.0f ? dpi : 72.0f;
+}
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0.0f;
+    return engine::math::Normalize(v);
+}
+} // namespace
+
+void JoyStickController::Reflect(engine::TypeBuilder<JoyStickController>& t) {
+    t.Field("m_mainCamera", &JoyStickController::m_mainCamera)
+        .Field("m_initSpeed", &JoyStickController::m_initSpeed)
+        .Field("m_rotateSpeed", &JoyStickController::m_rotateSpeed)
+        .Field("m_useKeyboard", &JoyStickController::m_useKeyboard)
+        .Field("m_reverseControl", &JoyStickController::m_reverseControl)
+        .Field("m_initMousePos", &JoyStickController::m_initMousePos)
+        .Field("m_touchDistMinSensitivity", &JoyStickController::m_touchDistMinSensitivity)
+        .Field("m_touchDistMaxSensitivity", &JoyStickController::m_touchDistMaxSensitivity)
+        .Field("m_touchDistCenterPull", &JoyStickController::m_touchDistCenterPull);
+}
+
+void JoyStickController::OnUpdate() {
+    if (m_useKeyboard) {
+        RandomMoveByKeyBoard();
+    } else {
+        RandomMoveByMouse();
+    }
+}
+
+bool JoyStickController::SteeringFrame(glm::vec3& up, glm::vec3& right) const {
+    const engine::Transform* camera = m_mainCamera.Get();
+    if (camera == nullptr) {
+        return false;
+    }
+    up = Flat(camera->Up());
+    right = Flat(camera->Right());
+    return true;
+}
+
+void JoyStickController::Steer(glm::vec3 w) {
+    glm::vec2 q(w.x, w.z);
+    if (m_reverseControl) {
+        q = glm::vec2(-w.x, -w.z);
+    }
+    if (glm::dot(q, q) > 1.0f) {
+        q = engine::math::Normalize(q);
+    }
+    Turn(q);
+    engine::Transform& transform = GetTransform();
+    transform.SetPosition(transform.Position() +
+                          transform.Forward() * engine::Time::DeltaTime() * m_initSpeed);
+}
+
+void JoyStickController::RandomMoveByMouse() {
+    glm::vec3 up, right;
+    if (!SteeringFrame(up, right)) {
+        return;
+    }
+    if (engine::Input::PointerDown()) {
+        m_initMousePos = engine::Input::PointerPosition();
+    }
+    if (!engine::Input::PointerHeld()) {
+        return;
+    }
+    const glm::vec2 p = engine::Input::PointerPosition();
+    const glm::vec2 d = p - m_initMousePos;
+    const float length = glm::length(d);
+    const float dpi = DotsPerInch();
+    const float inner = dpi * m_touchDistMinSensitivity;
+    const float outer = dpi * m_touchDistMaxSensitivity;
+    const float limit = outer + dpi * m_touchDistCenterPull;
+    const float strength = engine::math::Clamp01((length - inner) / (outer - inner));
+    if (glm::dot(d, d) > 0.01f) {
+        Steer(engine::math::Normalize(up * d.y + right * d.x) * strength);
+    }
+    if (length > limit) {
+        m_initMousePos = p - (d / length) * limit;
+    }
+}
+
+void JoyStickController::RandomMoveByKeyBoard() {
+    const float h = engine::Input::AxisRaw("Horizontal");
+    const float v = engine::Input::AxisRaw("Vertical");
+    if (h == 0.0f && v == 0.0f) {
+        return;
+    }
+    glm::vec3 up, right;
+    if (!SteeringFrame(up, right)) {
+        return;
+    }
+    Steer(engine::math::Normalize(up * v + right * h));
+}
+
+void JoyStickController::Turn(glm::vec2 desiredDirection) {
+    const auto target =
+        static_cast<float>(90.0 - engine::math::Atan2(desiredDirection.y, desiredDirection.x) * 57.29578);
+    engine::Transform& transform = GetTransform();
+    const float current = transform.EulerAngles().y;
+    const float fraction = engine::math::Clamp01(engine::Time::DeltaTime() * m_rotateSpeed);
+    const float heading = engine::math::LerpAngle(current, target, fraction);
+    transform.SetRotation(engine::math::AngleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
+}

@@ -1,0 +1,85 @@
+#include "game/player/LeftRightController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+ENGINE_REGISTER_COMPONENT(LeftRightController, "LeftRightController");
+
+void LeftRightController::Reflect(engine::TypeBuilder<LeftRightController>& t) {
+    t.Field("m_initSpeed", &LeftRightController::m_initSpeed)
+        .Field("m_useKeyboard", &LeftRightController::m_useKeyboard)
+        .Field("m_referenceTransform", &LeftRightController::m_referenceTransform)
+        .Field("m_useCharacterController", &LeftRightController::m_useCharacterController)
+        .Field("m_characterController", &LeftRightController::m_characterController)
+        .Field("m_initMousePos", &LeftRightController::m_initMousePos)
+        .Field("m_touchDistMaxSensitivity", &LeftRightController::m_touchDistMaxSensitivity)
+        .Field("m_touchDistCenterPull", &LeftRightController::m_touchDistCenterPull);
+}
+
+void LeftRightController::OnCreate() {
+    if (!m_referenceTransform) {
+        engine::Log::Error("Reference Transform not set!!");
+    }
+}
+
+void LeftRightController::OnUpdate() {
+    if (m_useKeyboard) {
+        RandomMoveByKeyBoard();
+    } else {
+        RandomMoveByMouse();
+    }
+}
+
+void LeftRightController::Slide(glm::vec3 m) {
+    if (glm::dot(m, m) > 1.0f) {
+        m = engine::math::Normalize(m);
+    }
+    const glm::vec3 displacement = m * engine::Time::DeltaTime() * m_initSpeed;
+    if (m_useCharacterController) {
+        MoveCharacterController(displacement);
+    } else {
+        engine::Transform& transform = GetTransform();
+        transform.SetPosition(transform.Position() + displacement);
+    }
+}
+
+void LeftRightController::RandomMoveByMouse() {
+    const engine::Transform* reference = m_referenceTransform.Get();
+    if (reference == nullptr) {
+        return;
+    }
+    if (engine::Input::PointerDown()) {
+        m_initMousePos = engine::Input::PointerPosition();
+    }
+    if (!engine::Input::PointerHeld()) {
+        return;
+    }
+    const glm::vec2 p = engine::Input::PointerPosition();
+    const glm::vec2 d = p - m_initMousePos;
+    const float length = glm::length(d);
+    const float dpi = engine::Screen::Dpi() > 0.0f ? engine::Screen::Dpi() : 72.0f;
+    if (glm::dot(d, d) > 0.01f) {
+        Slide(reference->Right() * d.x);
+    }
+    const float pull = dpi * m_touchDistMaxSensitivity + dpi * m_touchDistCenterPull;
+    if (length > pull) {
+        m_initMousePos = p - (d / length) * pull;
+    }
+}
+
+void LeftRightController::RandomMoveByKeyBoard() {
+    const engine::Transform* reference = m_referenceTransform.Get();
+    const float h = engine::Input::AxisRaw("Horizontal");
+    if (reference == nullptr || h == 0.0f) {
+        return;
+    }
+    Slide(reference->Right() * h);
+}
+
+void LeftRightController::MoveCharacterController(glm::vec3 moveDir) {
+    if (engine::CharacterController* controller = m_characterController.Get()) {
+        controller->Move(moveDir);
+    }
+}
