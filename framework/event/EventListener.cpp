@@ -26,7 +26,7 @@ void EventListener::SetActive(bool active) {
 void EventListener::ListenForEvent(int eventName, EventCallback callback, bool callWhenInactive,
                                    int priority) {
     auto subscription = std::make_shared<Subscription>(
-        Subscription{EventListenerData{std::move(callback), callWhenInactive}, this, true, false});
+        Subscription{false, true, this, EventListenerData{std::move(callback), callWhenInactive}});
     Refresh(*subscription);
     auto [it, inserted] = m_eventListeners.try_emplace(eventName);
     if (!inserted) {

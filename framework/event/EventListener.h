@@ -32,10 +32,10 @@ public:
     // An entry as the bus sees it: dead once replaced or removed, ownerless once the listener is
     // gone. Callable caches the test of OnEvent (live, a callback, active or called when inactive).
     struct Subscription {
-        EventListenerData Data;
-        EventListener* Owner = nullptr;
-        bool Live = true;
         bool Callable = false;
+        bool Live = true;
+        EventListener* Owner = nullptr;
+        EventListenerData Data;
     };
 
     EventListener() = default;
