@@ -1,7 +1,5 @@
 #include "engine/tween/Tween.h"
 
-#include <cmath>
-
 namespace engine {
 
 Tween::Tween(Object* target, float duration) : m_target(target), m_duration(duration) {}
@@ -35,40 +33,6 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 float Tween::FinalProgress() const {
     // A yoyo with an even number of cycles ends where it began.
     return m_loopType == LoopType::Yoyo && m_loops > 0 && m_loops % 2 == 0 ? 0.0f : 1.0f;
-}
-
-void Tween::Advance(float unscaledDelta, float scaledDelta) {
-    if (!m_begun) {
-        m_begun = true;
-        Begin();
-    }
-    m_elapsed += static_cast<double>(m_ignoreTimeScale ? unscaledDelta : scaledDelta);
-    const double duration = m_duration > 0.0f ? static_cast<double>(m_duration) : 0.0;
-    const bool finished = m_loops > 0 && m_elapsed >= duration * m_loops;
-    if (finished) {
-        Apply(FinalProgress());
-    } else if (duration > 0.0) {
-        const double cycles = m_elapsed / duration;
-        const double cycle = std::floor(cycles);
-        auto local = static_cast<float>(cycles - cycle);
-        if (m_loopType == LoopType::Yoyo && static_cast<long long>(cycle) % 2 == 1) {
-            local = 1.0f - local;
-        }
-        Apply(Evaluate(m_ease, local));
-    } else {
-        // An endless tween of no duration sits at its end value.
-        Apply(1.0f);
-    }
-    // Callbacks may kill this tween (or start others); stop as soon as it is dead.
-    if (m_onUpdate && !m_dead) {
-        m_onUpdate();
-    }
-    if (finished && !m_dead) {
-        m_dead = true;
-        if (m_onComplete) {
-            m_onComplete();
-        }
-    }
 }
 
 void Tween::Kill(bool complete) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -68,6 +69,8 @@ private:
 
     Handle<Object> m_target;
     double m_elapsed = 0.0;
+    double m_cycleRate = 0.0; // cycles per second
+    double m_endTime = 0.0;
     float m_duration;
     Ease m_ease = Ease::OutQuad;
     int m_loops = 1;
@@ -78,6 +81,45 @@ private:
     std::function<void()> m_onUpdate;
     std::function<void()> m_onComplete;
 };
+
+// In the header so that the system's frame loop can inline it.
+inline void Tween::Advance(float unscaledDelta, float scaledDelta) {
+    if (!m_begun) {
+        m_begun = true;
+        const double duration = m_duration > 0.0f ? static_cast<double>(m_duration) : 0.0;
+        m_cycleRate = duration > 0.0 ? 1.0 / duration : 0.0;
+        m_endTime = m_loops > 0 ? duration * m_loops : std::numeric_limits<double>::infinity();
+        Begin();
+    }
+    m_elapsed += static_cast<double>(m_ignoreTimeScale ? unscaledDelta : scaledDelta);
+    const bool finished = m_elapsed >= m_endTime;
+    if (finished) {
+        Apply(FinalProgress());
+    } else if (m_cycleRate == 0.0) {
+        // An endless tween of no duration sits at its end value.
+        Apply(1.0f);
+    } else if (m_loops == 1) {
+        Apply(Evaluate(m_ease, static_cast<float>(m_elapsed * m_cycleRate)));
+    } else {
+        const double cycles = m_elapsed * m_cycleRate;
+        const auto cycle = static_cast<long long>(cycles);
+        auto local = static_cast<float>(cycles - static_cast<double>(cycle));
+        if (m_loopType == LoopType::Yoyo && cycle % 2 == 1) {
+            local = 1.0f - local;
+        }
+        Apply(Evaluate(m_ease, local));
+    }
+    // Callbacks may kill this tween (or start others); stop as soon as it is dead.
+    if (m_onUpdate && !m_dead) {
+        m_onUpdate();
+    }
+    if (finished && !m_dead) {
+        m_dead = true;
+        if (m_onComplete) {
+            m_onComplete();
+        }
+    }
+}
 
 namespace detail {
 inline float Interpolate(float a, float b, float e) {

@@ -12,18 +12,21 @@ void TweenSystem::Animate() {
     }
     m_added.clear();
     const Clock& clock = m_world.GetClock();
+    bool anyDead = false;
     // Tweens added by callbacks land in m_added, so this list does not grow while it is walked.
     for (const auto& tween : m_tweens) {
-        if (tween->m_dead) {
-            continue;
+        if (!tween->m_dead) {
+            if (tween->TargetLost()) {
+                tween->m_dead = true;
+            } else {
+                tween->Advance(clock.unscaledDeltaTime, clock.deltaTime);
+            }
         }
-        if (tween->TargetLost()) {
-            tween->m_dead = true;
-            continue;
-        }
-        tween->Advance(clock.unscaledDeltaTime, clock.deltaTime);
+        anyDead = anyDead || tween->m_dead;
     }
-    std::erase_if(m_tweens, [](const std::unique_ptr<Tween>& tween) { return tween->m_dead; });
+    if (anyDead) {
+        std::erase_if(m_tweens, [](const std::unique_ptr<Tween>& tween) { return tween->m_dead; });
+    }
 }
 
 int TweenSystem::Kill(const Object& target, bool complete) {

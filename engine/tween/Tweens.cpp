@@ -9,9 +9,62 @@
 namespace engine {
 namespace {
 
-using Vec3Getter = ValueTween<glm::vec3>::Getter;
-using Vec3Setter = ValueTween<glm::vec3>::Setter;
-using FloatSetter = ValueTween<float>::Setter;
+// Position or scale of a transform, whole or one axis. The transform is the tween's target, so the
+// system's own check that the target lives covers every use here.
+class TransformTween final : public Tween {
+public:
+    enum class Property { LocalPosition, Position, LocalScale };
+
+    TransformTween(Transform& transform, Property property, int axis, const glm::vec3& end, float duration)
+        : Tween(&transform, duration), m_property(property), m_axis(axis), m_end(end) {}
+
+protected:
+    void Begin() override { m_start = Read(); }
+    void Apply(float e) override {
+        const glm::vec3 value = e == 1.0f ? m_end : e == 0.0f ? m_start : m_start + (m_end - m_start) * e;
+        if (m_axis < 0) {
+            Write(value);
+        } else {
+            glm::vec3 current = Read();
+            current[m_axis] = value[m_axis];
+            Write(current);
+        }
+    }
+
+private:
+    Transform& Get() const { return static_cast<Transform&>(*Target()); }
+    glm::vec3 Read() const {
+        switch (m_property) {
+        case Property::LocalPosition:
+            return Get().LocalPosition();
+        case Property::Position:
+            return Get().Position();
+        case Property::LocalScale:
+            return Get().LocalScale();
+        }
+        return {};
+    }
+    void Write(const glm::vec3& value) const {
+        switch (m_property) {
+        case Property::LocalPosition:
+            Get().SetLocalPosition(value);
+            break;
+        case Property::Position:
+            Get().SetPosition(value);
+            break;
+        case Property::LocalScale:
+            Get().SetLocalScale(value);
+            break;
+        }
+    }
+
+    Property m_property;
+    int m_axis; // 0, 1 or 2 for one axis, -1 for all three
+    glm::vec3 m_start{0.0f};
+    glm::vec3 m_end;
+};
+
+using Property = TransformTween::Property;
 
 // Turns from the start rotation about one fixed axis, so the path is the shortest arc.
 class RotationTween final : public Tween {
@@ -153,24 +206,6 @@ protected:
     void Apply(float) override {}
 };
 
-Tween& Vec3(Transform& transform, Vec3Getter getter, Vec3Setter setter, const glm::vec3& end,
-            float duration) {
-    return transform.GetGameObject().GetWorld().GetSystem<TweenSystem>().Add<ValueTween<glm::vec3>>(
-        &transform, std::move(getter), std::move(setter), end, duration);
-}
-
-Tween& Axis(Transform& transform, bool world, int axis, float end, float duration) {
-    const Handle<Transform> t(transform);
-    FloatSetter setter = [t, world, axis](const float& value) {
-        glm::vec3 position = world ? t->Position() : t->LocalPosition();
-        position[axis] = value;
-        world ? t->SetPosition(position) : t->SetLocalPosition(position);
-    };
-    return transform.GetGameObject().GetWorld().GetSystem<TweenSystem>().Add<ValueTween<float>>(
-        &transform, [t, world, axis] { return world ? t->Position()[axis] : t->LocalPosition()[axis]; },
-        std::move(setter), end, duration);
-}
-
 } // namespace
 
 TweenSystem& Tweens::Current() {
@@ -182,35 +217,29 @@ TweenSystem& Tweens::Of(Transform& transform) {
 }
 
 Tween& Tweens::LocalMove(Transform& transform, const glm::vec3& end, float duration) {
-    const Handle<Transform> t(transform);
-    return Vec3(
-        transform, [t] { return t->LocalPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); },
-        end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::LocalPosition, -1, end, duration);
 }
 Tween& Tweens::LocalMoveX(Transform& transform, float end, float duration) {
-    return Axis(transform, false, 0, end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::LocalPosition, 0, glm::vec3(end), duration);
 }
 Tween& Tweens::LocalMoveY(Transform& transform, float end, float duration) {
-    return Axis(transform, false, 1, end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::LocalPosition, 1, glm::vec3(end), duration);
 }
 Tween& Tweens::LocalMoveZ(Transform& transform, float end, float duration) {
-    return Axis(transform, false, 2, end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::LocalPosition, 2, glm::vec3(end), duration);
 }
 
 Tween& Tweens::Move(Transform& transform, const glm::vec3& end, float duration) {
-    const Handle<Transform> t(transform);
-    return Vec3(
-        transform, [t] { return t->Position(); }, [t](const glm::vec3& v) { t->SetPosition(v); }, end,
-        duration);
+    return Of(transform).Add<TransformTween>(transform, Property::Position, -1, end, duration);
 }
 Tween& Tweens::MoveX(Transform& transform, float end, float duration) {
-    return Axis(transform, true, 0, end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::Position, 0, glm::vec3(end), duration);
 }
 Tween& Tweens::MoveY(Transform& transform, float end, float duration) {
-    return Axis(transform, true, 1, end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::Position, 1, glm::vec3(end), duration);
 }
 Tween& Tweens::MoveZ(Transform& transform, float end, float duration) {
-    return Axis(transform, true, 2, end, duration);
+    return Of(transform).Add<TransformTween>(transform, Property::Position, 2, glm::vec3(end), duration);
 }
 
 Tween& Tweens::LocalRotate(Transform& transform, const glm::vec3& endDegrees, float duration) {
@@ -218,10 +247,7 @@ Tween& Tweens::LocalRotate(Transform& transform, const glm::vec3& endDegrees, fl
 }
 
 Tween& Tweens::Scale(Transform& transform, const glm::vec3& end, float duration) {
-    const Handle<Transform> t(transform);
-    return Vec3(
-        transform, [t] { return t->LocalScale(); }, [t](const glm::vec3& v) { t->SetLocalScale(v); }, end,
-        duration);
+    return Of(transform).Add<TransformTween>(transform, Property::LocalScale, -1, end, duration);
 }
 Tween& Tweens::Scale(Transform& transform, float end, float duration) {
     return Scale(transform, glm::vec3(end), duration);
