@@ -3,11 +3,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -211,6 +214,53 @@ TEST_F(CharacterControllerTest, HeadHitsTheCeilingAndADisabledControllerStaysPut
     const glm::vec3 before = cc.GetTransform().Position();
     EXPECT_EQ(cc.Move({5, 0, 0}), CollisionFlags::None);
     EXPECT_EQ(cc.GetTransform().Position(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A character walking a circle over turning pages, with trigger entries counted.
+std::pair<std::uint64_t, int> PlayScene() {
+    engine::World world;
+    int entries = 0;
+    struct Counter : engine::Component {
+        int* count = nullptr;
+        void OnTriggerEnter(engine::Collider&) override { ++*count; }
+    };
+    world.CreateGameObject("Floor").AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    world.RootObjects().back()->GetTransform().SetPosition({0, -0.5f, 0});
+    for (int p = 0; p < 3; ++p) {
+        engine::GameObject& page = world.CreateGameObject("Page");
+        page.GetTransform().SetPosition({0, 0.1f * p, 1.5f * p});
+        engine::GameObject& obstacle = world.CreateGameObject("Obstacle", &page.GetTransform());
+        obstacle.GetTransform().SetLocalPosition({0, 0.3f, 2});
+        auto& box = obstacle.AddComponent<BoxCollider>();
+        box.SetIsTrigger(true);
+        obstacle.AddComponent<Counter>().count = &entries;
+        engine::Tweens::LocalRotate(page.GetTransform(), {-135, 0, 0}, 1.0f + p)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    engine::GameObject& avatar = world.CreateGameObject("Avatar");
+    avatar.GetTransform().SetPosition({0, 0.1f, -2});
+    auto& cc = avatar.AddComponent<CharacterController>();
+    cc.SetCenter({0, 1, 0});
+    float fall = 0.0f;
+    for (int frame = 0; frame < 240; ++frame) {
+        avatar.GetTransform().SetEulerAngles({0, frame * 2.0f, 0});
+        cc.Move(avatar.GetTransform().Forward() * (5.0f * kStep));
+        fall -= 9.8f * kStep;
+        cc.Move({0, fall * kStep, 0});
+        world.Step(kStep);
+    }
+    return {world.StateHash(), entries};
+}
+
+TEST(PhysicsDeterminism, TheSameSceneTwiceGivesTheSameStateAndEntries) {
+    const auto first = PlayScene();
+    const auto second = PlayScene();
+    EXPECT_EQ(first, second);
+    EXPECT_GT(first.second, 0);
 }
 
 } // namespace
