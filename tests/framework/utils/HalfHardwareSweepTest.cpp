@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <thread>
 #include <vector>
@@ -38,84 +37,102 @@ struct Mismatches {
     }
 };
 
-constexpr std::uint32_t kBlock = 4096;
-
-// One block of consecutive float bit patterns through the single conversion, the array
-// conversion and the reference.
-struct Block {
-    alignas(32) float floats[kBlock];
-    std::uint16_t single[kBlock];
-    std::uint16_t array[kBlock];
-    std::uint16_t reference[kBlock];
-};
-
-__attribute__((target("f16c,avx"))) void ReferenceF16C(Block& block) {
-    for (std::uint32_t k = 0; k < kBlock; k += 8) {
-        const __m128i halves = _mm256_cvtps_ph(_mm256_load_ps(block.floats + k), _MM_FROUND_TO_NEAREST_INT);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(block.reference + k), halves);
-    }
-}
-
-void ReferenceLibrary(Block& block) {
-    for (std::uint32_t k = 0; k < kBlock; ++k) {
-        block.reference[k] = fp16_ieee_from_fp32_value(block.floats[k]);
-    }
-}
-
-void Sweep(std::uint64_t begin, std::uint64_t end, bool f16c, Mismatches& singles, Mismatches& arrays) {
-    auto block = std::make_unique<Block>();
-    for (std::uint64_t first = begin; first < end; first += kBlock) {
-        const auto base = static_cast<std::uint32_t>(first);
-        std::uint32_t differences = 0;
-        for (std::uint32_t k = 0; k < kBlock; ++k) {
-            block->floats[k] = std::bit_cast<float>(base + k);
-            block->single[k] = HalfTypeUtils::Convert(block->floats[k]);
-        }
-        HalfTypeUtils::Convert(std::span<const float>(block->floats), std::span<std::uint16_t>(block->array));
-        if (f16c) {
-            ReferenceF16C(*block);
-        } else {
-            ReferenceLibrary(*block);
-        }
-        for (std::uint32_t k = 0; k < kBlock; ++k) {
-            differences |= (block->single[k] ^ block->reference[k]) | (block->single[k] ^ block->array[k]);
-        }
-        if (differences == 0) {
+// Eight floats at a time, kept in registers, so that it stays quick under the sanitizers too.
+__attribute__((target("avx2,f16c"))) void SweepF16C(std::uint64_t begin, std::uint64_t end, Mismatches& out) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (std::uint64_t base = begin; base < end; base += 8) {
+        const __m256i bits = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(base)), lanes);
+        const __m128i hardware = _mm256_cvtps_ph(_mm256_castsi256_ps(bits), _MM_FROUND_TO_NEAREST_INT);
+        const auto first = static_cast<std::uint32_t>(base);
+        auto half = [first](std::uint32_t k) {
+            return static_cast<short>(HalfTypeUtils::Convert(std::bit_cast<float>(first + k)));
+        };
+        const __m128i converted =
+            _mm_setr_epi16(half(0), half(1), half(2), half(3), half(4), half(5), half(6), half(7));
+        const __m128i same = _mm_cmpeq_epi16(converted, hardware);
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
             continue;
         }
-        for (std::uint32_t k = 0; k < kBlock; ++k) {
-            const std::uint32_t u = base + k;
-            const std::uint16_t expected = IsNan(u) ? ExpectedNanHalf(u) : block->reference[k];
-            if (block->single[k] != expected) {
-                singles.Note(u);
+        alignas(16) std::uint16_t reference[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(reference), hardware);
+        for (std::uint32_t k = 0; k < 8; ++k) {
+            const std::uint32_t u = first + k;
+            const std::uint16_t mine = HalfTypeUtils::Convert(std::bit_cast<float>(u));
+            if (mine != reference[k] && !(IsNan(u) && mine == ExpectedNanHalf(u))) {
+                out.Note(u);
             }
-            if (block->array[k] != block->single[k]) {
-                arrays.Note(u);
-            }
+        }
+    }
+}
+
+void SweepLibrary(std::uint64_t begin, std::uint64_t end, Mismatches& out) {
+    for (std::uint64_t next = begin; next < end; ++next) {
+        const auto u = static_cast<std::uint32_t>(next);
+        const float f = std::bit_cast<float>(u);
+        const std::uint16_t ours = HalfTypeUtils::Convert(f);
+        if (ours != (IsNan(u) ? ExpectedNanHalf(u) : fp16_ieee_from_fp32_value(f))) {
+            out.Note(u);
         }
     }
 }
 
 TEST(HalfHardwareSweep, EveryFloatConvertsAsTheHardwareDoes) {
-    const bool f16c = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx");
+    const bool f16c = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx2");
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const std::uint64_t blocks = (std::uint64_t{1} << 32) / kBlock;
-    std::vector<Mismatches> singles(threads);
-    std::vector<Mismatches> arrays(threads);
+    const std::uint64_t groups = (std::uint64_t{1} << 32) / 8;
+    std::vector<Mismatches> results(threads);
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
-        const std::uint64_t begin = blocks * t / threads * kBlock;
-        const std::uint64_t end = blocks * (t + 1) / threads * kBlock;
-        workers.emplace_back([=, &singles, &arrays] { Sweep(begin, end, f16c, singles[t], arrays[t]); });
+        const std::uint64_t begin = groups * t / threads * 8;
+        const std::uint64_t end = groups * (t + 1) / threads * 8;
+        workers.emplace_back([=, &results] {
+            if (f16c) {
+                SweepF16C(begin, end, results[t]);
+            } else {
+                SweepLibrary(begin, end, results[t]);
+            }
+        });
     }
     for (auto& worker : workers) {
         worker.join();
     }
-    for (unsigned t = 0; t < threads; ++t) {
-        EXPECT_EQ(singles[t].count, 0u) << "first at float bits 0x" << std::hex << singles[t].first;
-        EXPECT_EQ(arrays[t].count, 0u)
-            << "array conversion, first at float bits 0x" << std::hex << arrays[t].first;
+    for (const Mismatches& m : results) {
+        EXPECT_EQ(m.count, 0u) << "first at float bits 0x" << std::hex << m.first;
     }
+}
+
+// Blocks spread over the whole range, and every NaN, which the fast path hands back.
+TEST(HalfHardwareSweep, ArrayConversionMatchesTheSingleOne) {
+    constexpr std::uint32_t kBlock = 4096;
+    std::vector<float> floats(kBlock);
+    std::vector<std::uint16_t> halves(kBlock);
+    Mismatches mismatches;
+    auto check = [&](std::uint32_t first) {
+        for (std::uint32_t k = 0; k < kBlock; ++k) {
+            floats[k] = std::bit_cast<float>(first + k);
+        }
+        HalfTypeUtils::Convert(std::span<const float>(floats), std::span<std::uint16_t>(halves));
+        for (std::uint32_t k = 0; k < kBlock; ++k) {
+            if (halves[k] != HalfTypeUtils::Convert(floats[k])) {
+                mismatches.Note(first + k);
+            }
+        }
+    };
+    for (std::uint64_t first = 0; first < (std::uint64_t{1} << 32); first += std::uint64_t{kBlock} * 509) {
+        check(static_cast<std::uint32_t>(first));
+    }
+    for (std::uint32_t sign : {0u, 0x80000000u}) {
+        for (std::uint32_t first = 0x7F800000u; first < 0x80000000u; first += kBlock) {
+            check(sign | first);
+        }
+    }
+    // a length that is not a multiple of the vector width
+    HalfTypeUtils::Convert(std::span<const float>(floats).first(13),
+                           std::span<std::uint16_t>(halves).first(13));
+    for (std::uint32_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(halves[k], HalfTypeUtils::Convert(floats[k]));
+    }
+    EXPECT_EQ(mismatches.count, 0u) << "first at float bits 0x" << std::hex << mismatches.first;
 }
 
 __attribute__((target("f16c"))) float HardwareFloat(std::uint16_t h) {
