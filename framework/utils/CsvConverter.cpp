@@ -87,8 +87,13 @@ std::string_view CsvConverter::Trim(std::string_view text) {
 std::vector<CsvConverter::Row> CsvConverter::ReadCSV(std::string_view text, char separator) {
     std::vector<Row> rows;
     std::size_t position = 0;
+    std::size_t width = 0;
     while (position < text.size()) {
-        rows.push_back(ParseCSVline(text, position, separator));
+        Row& row = rows.emplace_back();
+        // Rows of a table mostly have the same number of cells.
+        row.reserve(width);
+        ParseRow(text, position, separator, row);
+        width = row.size();
     }
     return rows;
 }
@@ -99,6 +104,11 @@ std::vector<CsvConverter::Row> CsvConverter::ReadCSV(std::span<const std::uint8_
 
 CsvConverter::Row CsvConverter::ParseCSVline(std::string_view line, std::size_t& iStart, char separator) {
     Row cells;
+    ParseRow(line, iStart, separator, cells);
+    return cells;
+}
+
+void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells) {
     std::size_t wordStart = iStart;
     bool quoted = false;
     const std::size_t size = line.size();
@@ -135,7 +145,7 @@ CsvConverter::Row CsvConverter::ParseCSVline(std::string_view line, std::size_t&
                 AddCSVtoken(cells, line, iStart, wordStart);
                 if (c == '\n') {
                     ++iStart;
-                    return cells;
+                    return;
                 }
             } else {
                 quoted = true;
@@ -146,7 +156,6 @@ CsvConverter::Row CsvConverter::ParseCSVline(std::string_view line, std::size_t&
     if (wordStart < size) {
         AddCSVtoken(cells, line, size, wordStart);
     }
-    return cells;
 }
 
 void CsvConverter::AddCSVtoken(Row& list, std::string_view line, std::size_t iEnd, std::size_t& iWordStart) {

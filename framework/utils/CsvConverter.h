@@ -74,6 +74,7 @@ public:
     static std::string_view Trim(std::string_view text);
 
 private:
+    static void ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells);
     template <class T>
     static T ConvertTo(std::string_view piece) {
         if constexpr (std::is_same_v<T, std::string>) {
