@@ -7,7 +7,7 @@
 namespace app {
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
     const char* help;
     // Null for a flag; otherwise takes the option's value and returns an error text or "".
     std::function<std::string(Options&, const std::string&)> take;
@@ -29,8 +29,8 @@ std::function<std::string(Options&, const std::string&)> Set(Field Options::*fie
     };
 }
 
-const std::map<std::string, OptionSpec>& Specs() {
-    static const std::map<std::string, OptionSpec> specs = {
+const std::map<std::string, OptionEntry>& OptionTable() {
+    static const std::map<std::string, OptionEntry> table = {
         {"--headless", {"run without a window, with a fixed 1/60 s step", nullptr}},
         {"--help", {"show this text", nullptr}},
         {"--scene",
@@ -70,7 +70,7 @@ const std::map<std::string, OptionSpec>& Specs() {
          {"DIR  read scenes and templates from DIR (default: the installed content)",
           Set(&Options::contentDir)}},
     };
-    return specs;
+    return table;
 }
 
 } // namespace
@@ -84,8 +84,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             value = name.substr(equals + 1);
             name.erase(equals);
         }
-        auto it = Specs().find(name);
-        if (it == Specs().end()) {
+        auto it = OptionTable().find(name);
+        if (it == OptionTable().end()) {
             return {std::nullopt, "unknown option '" + arguments[i] + "'"};
         }
         if (!it->second.take) {
@@ -114,8 +114,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     std::string text = "usage: topple [options]\n";
-    for (const auto& [name, spec] : Specs()) {
-        text += "  " + name + " " + spec.help + "\n";
+    for (const auto& [name, entry] : OptionTable()) {
+        text += "  " + name + " " + entry.help + "\n";
     }
     return text;
 }
