@@ -45,10 +45,16 @@ void EventManager::ForgetListener(IEventListener& listener) {
         }
     }
     // Every snapshot a dispatch still walks that held the listener has been replaced by now.
+    // Their entries stay alive, since the running callback may be one of them, but lose their
+    // owner: an entry the listener replaced or removed earlier in the dispatch would call it.
     for (const auto& snapshot : m_retired) {
         for (Target& target : snapshot->targets) {
             if (target.listener == &listener) {
-                target = Target{nullptr, nullptr};
+                target.listener = nullptr;
+                if (target.subscription) {
+                    target.subscription->Callable = false;
+                    target.subscription->Owner = nullptr;
+                }
             }
         }
     }

@@ -197,6 +197,47 @@ TEST_F(EventBus, AListenerDeletedDuringADispatchIsSkipped) {
     EXPECT_EQ(Take(), (Calls{"first", "last"}));
 }
 
+TEST_F(EventBus, ACallbackMayDeleteAListenerItHasJustChanged) {
+    // What the callback does to the doomed listener before deleting it.
+    enum class Before { Nothing, StopListening, Relisten };
+    for (const bool self : {true, false}) {
+        for (const Before before : {Before::Nothing, Before::StopListening, Before::Relisten}) {
+            auto doomed = std::make_unique<EventListener>();
+            auto state = std::make_shared<std::string>("kept");
+            EventListener::EventCallback deleting = [&,
+                                                     state](const std::any&) -> std::optional<EventResult> {
+                if (!doomed) {
+                    return std::nullopt;
+                }
+                if (before == Before::StopListening) {
+                    doomed->StopListenForEvent(kId);
+                } else if (before == Before::Relisten) {
+                    doomed->ListenForEvent(kId, Record("relistened"));
+                }
+                doomed.reset();
+                calls.push_back(*state);
+                return std::nullopt;
+            };
+            state.reset();
+            EventListener& first = Listener("first", 2);
+            if (self) {
+                doomed->ListenForEvent(kId, std::move(deleting), false, 1);
+            } else {
+                doomed->ListenForEvent(kId, Record("doomed"), false, 1);
+                first.ListenForEvent(kId, std::move(deleting));
+            }
+            EventListener& last = Listener("last", 0);
+            Bus().SendEvent(kId);
+            EXPECT_EQ(Take(), self ? (Calls{"first", "kept", "last"}) : (Calls{"kept", "last"}))
+                << self << " " << static_cast<int>(before);
+            Bus().SendEvent(kId);
+            EXPECT_EQ(Take(), self ? (Calls{"first", "last"}) : Calls{"last"});
+            first.Destroy();
+            last.Destroy();
+        }
+    }
+}
+
 TEST_F(EventBus, ACallbackMayEndItsOwnSubscription) {
     EventListener listener;
     auto state = std::make_shared<std::string>("kept");
