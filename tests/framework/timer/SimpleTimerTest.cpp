@@ -1,6 +1,7 @@
 #include "framework/timer/SimpleTimer.h"
 #include "engine/core/World.h"
 #include "framework/timer/SimpleTimerManager.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,26 @@ TEST_F(SimpleTimerTest, ManagerSurvivesSceneLoadsAndStopsItsTimersWhenDestroyed)
     EXPECT_FALSE(timer.IsRunning());
     timer.Start();
     EXPECT_TRUE(Listed(timer));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SimpleTimerManagerScenes, TheManagerAndItsTimersLiveOnAcrossASceneLoad) {
+    topple::test::TempFolder folder;
+    folder.Write("scenes/Next.json", R"({"objects": [{"name": "Ground"}]})");
+    engine::World world(engine::WorldSettings{.contentDir = folder.Path()});
+    SimpleTimer timer(0.05f, 10);
+    int fired = 0;
+    timer.AddEventListener([&] { ++fired; });
+    timer.Start();
+    const engine::Handle<SimpleTimerManager> manager(SimpleTimerManager::Instance());
+    ASSERT_TRUE(world.LoadSceneNow("Next"));
+    world.Step(0.1f);
+    EXPECT_TRUE(manager);
+    EXPECT_EQ(SimpleTimerManager::Existing(), manager.Get());
+    EXPECT_EQ(fired, 1);
 }
 
 } // namespace
