@@ -11,8 +11,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,18 +88,30 @@ struct FieldCodec<bool> {
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
-        if (json.is_number_integer() || json.is_number_unsigned()) {
-            out = json.get<V>();
-            return std::nullopt;
-        }
-        if (json.is_number_float()) {
+        using Limits = std::numeric_limits<V>;
+        // Values outside V's range would wrap (or, from a float, be undefined), so they are refused.
+        if (json.is_number_unsigned()) {
+            if (json.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max())) {
+                out = static_cast<V>(json.get<unsigned long long>());
+                return std::nullopt;
+            }
+        } else if (json.is_number_integer()) {
+            const long long value = json.get<long long>();
+            if (std::cmp_greater_equal(value, Limits::min()) && std::cmp_less_equal(value, Limits::max())) {
+                out = static_cast<V>(value);
+                return std::nullopt;
+            }
+        } else if (json.is_number_float()) {
             const double value = json.get<double>();
-            if (value == static_cast<double>(static_cast<long long>(value))) {
+            // max() + 1 is a power of two, so it is exact as a double.
+            const double above = static_cast<double>(Limits::max() / 2 + 1) * 2.0;
+            if (value == std::trunc(value) && value >= static_cast<double>(Limits::min()) && value < above) {
                 out = static_cast<V>(value);
                 return std::nullopt;
             }
         }
-        return "expected a whole number";
+        return "expected a whole number from " + std::to_string(Limits::min()) + " to " +
+               std::to_string(Limits::max());
     }
     static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
 };
