@@ -80,9 +80,15 @@ void Store::Read() {
     }
     bool damaged = false;
     for (const auto& [key, value] : document.items()) {
-        if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<std::int32_t>::min() &&
-            value.get<long long>() <= std::numeric_limits<std::int32_t>::max()) {
-            m_values[key] = static_cast<std::int32_t>(value.get<long long>());
+        // Read as signed, a number above the signed 64-bit range would come back negative.
+        const bool inRange =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                : value.is_number_integer() &&
+                      value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                      value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+        if (inRange) {
+            m_values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
         } else {
             damaged = true;
         }

@@ -35,7 +35,8 @@ TEST(Store, ValuesSurviveAReopen) {
 }
 
 TEST(Store, DamagedFilesAreReportedOnceAndReadAsEmpty) {
-    const char* damaged[] = {"{\"LEVEL\": 3", "[1, 2]", "\x01\x02garbage", "{\"LEVEL\": 99999999999}"};
+    const char* damaged[] = {"{\"LEVEL\": 3", "[1, 2]", "\x01\x02garbage", "{\"LEVEL\": 99999999999}",
+                             "{\"LEVEL\": 18446744073709551615}"};
     for (const char* text : damaged) {
         topple::test::TempFolder folder;
         const auto file = folder.Write("store.json", text);
