@@ -16,6 +16,21 @@ constexpr double kBackInOut = kBack * 1.525;
 constexpr double kElastic = 2.0 * kPi / 3.0;
 constexpr double kElasticInOut = 2.0 * kPi / 4.5;
 
+// Whole powers by multiplication: libm's pow may round differently from one C library (or CPU)
+// to the next, and eased values place objects that a replay's state hash covers.
+constexpr double Pow2(double x) {
+    return x * x;
+}
+constexpr double Pow3(double x) {
+    return x * x * x;
+}
+constexpr double Pow4(double x) {
+    return Pow2(x) * Pow2(x);
+}
+constexpr double Pow5(double x) {
+    return Pow4(x) * x;
+}
+
 double OutBounce(double x) {
     constexpr double n = 7.5625;
     constexpr double d = 2.75;
@@ -51,25 +66,25 @@ double Curve(Ease ease, double x) {
     case Ease::OutQuad:
         return 1.0 - (1.0 - x) * (1.0 - x);
     case Ease::InOutQuad:
-        return x < 0.5 ? 2.0 * x * x : 1.0 - std::pow(-2.0 * x + 2.0, 2) / 2.0;
+        return x < 0.5 ? 2.0 * x * x : 1.0 - Pow2(-2.0 * x + 2.0) / 2.0;
     case Ease::InCubic:
         return x * x * x;
     case Ease::OutCubic:
-        return 1.0 - std::pow(1.0 - x, 3);
+        return 1.0 - Pow3(1.0 - x);
     case Ease::InOutCubic:
-        return x < 0.5 ? 4.0 * x * x * x : 1.0 - std::pow(-2.0 * x + 2.0, 3) / 2.0;
+        return x < 0.5 ? 4.0 * x * x * x : 1.0 - Pow3(-2.0 * x + 2.0) / 2.0;
     case Ease::InQuart:
         return x * x * x * x;
     case Ease::OutQuart:
-        return 1.0 - std::pow(1.0 - x, 4);
+        return 1.0 - Pow4(1.0 - x);
     case Ease::InOutQuart:
-        return x < 0.5 ? 8.0 * std::pow(x, 4) : 1.0 - std::pow(-2.0 * x + 2.0, 4) / 2.0;
+        return x < 0.5 ? 8.0 * Pow4(x) : 1.0 - Pow4(-2.0 * x + 2.0) / 2.0;
     case Ease::InQuint:
-        return std::pow(x, 5);
+        return Pow5(x);
     case Ease::OutQuint:
-        return 1.0 - std::pow(1.0 - x, 5);
+        return 1.0 - Pow5(1.0 - x);
     case Ease::InOutQuint:
-        return x < 0.5 ? 16.0 * std::pow(x, 5) : 1.0 - std::pow(-2.0 * x + 2.0, 5) / 2.0;
+        return x < 0.5 ? 16.0 * Pow5(x) : 1.0 - Pow5(-2.0 * x + 2.0) / 2.0;
     case Ease::InExpo:
         return std::exp2(10.0 * x - 10.0);
     case Ease::OutExpo:
@@ -82,7 +97,7 @@ double Curve(Ease ease, double x) {
         return std::sqrt(1.0 - (x - 1.0) * (x - 1.0));
     case Ease::InOutCirc:
         return x < 0.5 ? (1.0 - std::sqrt(1.0 - 4.0 * x * x)) / 2.0
-                       : (std::sqrt(1.0 - std::pow(-2.0 * x + 2.0, 2)) + 1.0) / 2.0;
+                       : (std::sqrt(1.0 - Pow2(-2.0 * x + 2.0)) + 1.0) / 2.0;
     case Ease::InElastic:
         return -std::exp2(10.0 * x - 10.0) * Sin((x * 10.0 - 10.75) * kElastic);
     case Ease::OutElastic:
@@ -93,12 +108,11 @@ double Curve(Ease ease, double x) {
     case Ease::InBack:
         return (kBack + 1.0) * x * x * x - kBack * x * x;
     case Ease::OutBack:
-        return 1.0 + (kBack + 1.0) * std::pow(x - 1.0, 3) + kBack * std::pow(x - 1.0, 2);
+        return 1.0 + (kBack + 1.0) * Pow3(x - 1.0) + kBack * Pow2(x - 1.0);
     case Ease::InOutBack:
-        return x < 0.5 ? std::pow(2.0 * x, 2) * ((kBackInOut + 1.0) * 2.0 * x - kBackInOut) / 2.0
-                       : (std::pow(2.0 * x - 2.0, 2) * ((kBackInOut + 1.0) * (x * 2.0 - 2.0) + kBackInOut) +
-                          2.0) /
-                             2.0;
+        return x < 0.5
+                   ? Pow2(2.0 * x) * ((kBackInOut + 1.0) * 2.0 * x - kBackInOut) / 2.0
+                   : (Pow2(2.0 * x - 2.0) * ((kBackInOut + 1.0) * (x * 2.0 - 2.0) + kBackInOut) + 2.0) / 2.0;
     case Ease::InBounce:
         return 1.0 - OutBounce(1.0 - x);
     case Ease::OutBounce:
