@@ -237,6 +237,12 @@ TEST_F(TweenTest, PathPassesThroughEveryPointAtAnEvenSpeed) {
         EXPECT_LT(closest[i], 15.0f / 120.0f) << "point " << i;
     }
     EXPECT_EQ(transform.Position(), points.back());
+
+    // Restart loops run the same path again, from where the first cycle set out.
+    transform.SetPosition({0, 0, 0});
+    Tweens::Path(transform, {{4, 0, 0}}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
+    world.Run(60 + 30);
+    EXPECT_LT(glm::length(transform.Position() - glm::vec3(2, 0, 0)), 1e-3f);
 }
 
 TEST_F(TweenTest, CounterShowsEachWholeNumberAtMostOnceAndEndsOnItsTarget) {
