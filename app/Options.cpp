@@ -56,16 +56,9 @@ const std::map<std::string, OptionEntry>& OptionTable() {
          {"DIR  keep the saved progress in DIR (default: the user's data folder)", Set(&Options::dataDir)}},
         {"--replay",
          {"FILE  play the input of a replay file (a headless run lasts as long as the replay)",
-          [](Options& o, const std::string& v) {
-              o.replay = v;
-              return std::string();
-          }}},
+          Set(&Options::replay)}},
         {"--record",
-         {"FILE  write the session's input to FILE as a replay when the run ends",
-          [](Options& o, const std::string& v) {
-              o.record = v;
-              return std::string();
-          }}},
+         {"FILE  write the session's input to FILE as a replay when the run ends", Set(&Options::record)}},
         {"--content-dir",
          {"DIR  read scenes and templates from DIR (default: the installed content)",
           Set(&Options::contentDir)}},
