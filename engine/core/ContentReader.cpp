@@ -186,14 +186,15 @@ void ContentReader::ReadPlacement(GameObject& object, const nlohmann::json& json
     }
     if (json.contains("layer")) {
         const auto& layer = json["layer"];
-        int value = -1;
+        long long value = -1;
         if (layer.is_string()) {
             value = Layers::NameToLayer(layer.get<std::string>());
         } else if (layer.is_number_integer()) {
-            value = layer.get<int>();
+            // Read wide, so that a huge number cannot wrap into the range.
+            value = layer.get<long long>();
         }
         if (value >= 0 && value < Layers::kCount) {
-            object.SetLayer(value);
+            object.SetLayer(static_cast<int>(value));
         } else {
             Error(path, "\"layer\" must name a layer or be a number from 0 to 31");
         }

@@ -225,6 +225,8 @@ const BadCase kBadCases[] = {
     {"short vector", R"({"name": "A", "position": [1, 2]})", "A: \"position\": expected a list of 3 numbers"},
     {"bad layer", R"({"name": "A", "layer": "Nowhere"})",
      "A: \"layer\" must name a layer or be a number from 0 to 31"},
+    {"layer number too large", R"({"name": "A", "layer": 4294967297})",
+     "A: \"layer\" must name a layer or be a number from 0 to 31"},
     {"missing template", R"({"name": "A", "children": [{"template": "Gone"}]})",
      "A/GameObject: template \"Gone\" could not be loaded"},
 };
