@@ -142,9 +142,13 @@ struct FieldCodec<std::string> {
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static std::optional<std::string> Read(E& out, const nlohmann::json& json, const ReadContext&) {
+    static std::optional<std::string> Read(E& out, const nlohmann::json& json, const ReadContext& context) {
         if (json.is_number_integer()) {
-            out = static_cast<E>(json.get<long long>());
+            std::underlying_type_t<E> value{};
+            if (auto error = FieldCodec<std::underlying_type_t<E>>::Read(value, json, context)) {
+                return error;
+            }
+            out = static_cast<E>(value);
             return std::nullopt;
         }
         if (json.is_string()) {
