@@ -212,7 +212,10 @@ void ContentReader::ReadPlacement(GameObject& object, const nlohmann::json& json
             return;
         }
         if (auto error = FieldCodec<decltype(value)>::Read(value, json[key], none)) {
-            Error(path, "\"" + std::string(key) + "\": " + *error);
+            // Appended piece by piece: GCC 12 misreads a chain of + here as an overlapping copy.
+            std::string message = "\"";
+            message.append(key).append("\": ").append(*error);
+            Error(path, message);
         } else {
             apply(value);
         }
