@@ -3,14 +3,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/player/TouchDrag.h"
 
 ENGINE_REGISTER_COMPONENT(JoyStickController, "JoyStickController");
 
 namespace {
-float DotsPerInch() {
-    const float dpi = engine::Screen::Dpi();
-    return dpi > 0.0f ? dpi : 72.0f;
-}
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
     return engine::math::Normalize(v);
@@ -75,7 +72,7 @@ void JoyStickController::RandomMoveByMouse() {
     const glm::vec2 p = engine::Input::PointerPosition();
     const glm::vec2 d = p - m_initMousePos;
     const float length = glm::length(d);
-    const float dpi = DotsPerInch();
+    const float dpi = TouchDrag::DotsPerInch();
     const float inner = dpi * m_touchDistMinSensitivity;
     const float outer = dpi * m_touchDistMaxSensitivity;
     const float limit = outer + dpi * m_touchDistCenterPull;
@@ -83,9 +80,7 @@ void JoyStickController::RandomMoveByMouse() {
     if (glm::dot(d, d) > 0.01f) {
         Steer(engine::math::Normalize(up * d.y + right * d.x) * strength);
     }
-    if (length > limit) {
-        m_initMousePos = p - (d / length) * limit;
-    }
+    m_initMousePos = TouchDrag::PullAnchor(m_initMousePos, p, limit);
 }
 
 void JoyStickController::RandomMoveByKeyBoard() {

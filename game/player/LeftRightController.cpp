@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/player/TouchDrag.h"
 
 ENGINE_REGISTER_COMPONENT(LeftRightController, "LeftRightController");
 
@@ -58,15 +59,12 @@ void LeftRightController::RandomMoveByMouse() {
     }
     const glm::vec2 p = engine::Input::PointerPosition();
     const glm::vec2 d = p - m_initMousePos;
-    const float length = glm::length(d);
-    const float dpi = engine::Screen::Dpi() > 0.0f ? engine::Screen::Dpi() : 72.0f;
+    const float dpi = TouchDrag::DotsPerInch();
     if (glm::dot(d, d) > 0.01f) {
         Slide(reference->Right() * d.x);
     }
-    const float pull = dpi * m_touchDistMaxSensitivity + dpi * m_touchDistCenterPull;
-    if (length > pull) {
-        m_initMousePos = p - (d / length) * pull;
-    }
+    m_initMousePos = TouchDrag::PullAnchor(m_initMousePos, p,
+                                           dpi * m_touchDistMaxSensitivity + dpi * m_touchDistCenterPull);
 }
 
 void LeftRightController::RandomMoveByKeyBoard() {
