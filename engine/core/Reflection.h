@@ -72,8 +72,14 @@ bool RegisterEnum(std::initializer_list<std::pair<const char*, E>> values) {
 template <class V, class = void>
 struct FieldCodec;
 
+// Plain values are copied as they are; only references need remapping.
+template <class V>
+struct CopyByValue {
+    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
+};
+
 template <>
-struct FieldCodec<bool> {
+struct FieldCodec<bool> : CopyByValue<bool> {
     static std::string Name() { return "a boolean"; }
     static std::optional<std::string> Read(bool& out, const nlohmann::json& json, const ReadContext&) {
         if (!json.is_boolean()) {
@@ -82,11 +88,10 @@ struct FieldCodec<bool> {
         out = json.get<bool>();
         return std::nullopt;
     }
-    static void Copy(const bool& src, bool& dst, const RemapTable&) { dst = src; }
 };
 
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : CopyByValue<V> {
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
         using Limits = std::numeric_limits<V>;
         // Values outside V's range would wrap (or, from a float, be undefined), so they are refused.
@@ -113,11 +118,10 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
         return "expected a whole number from " + std::to_string(Limits::min()) + " to " +
                std::to_string(Limits::max());
     }
-    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
 };
 
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : CopyByValue<V> {
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
         if (!json.is_number()) {
             return "expected a number";
@@ -125,11 +129,10 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
         out = json.get<V>();
         return std::nullopt;
     }
-    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
 };
 
 template <>
-struct FieldCodec<std::string> {
+struct FieldCodec<std::string> : CopyByValue<std::string> {
     static std::optional<std::string> Read(std::string& out, const nlohmann::json& json, const ReadContext&) {
         if (!json.is_string()) {
             return "expected a string";
@@ -137,11 +140,10 @@ struct FieldCodec<std::string> {
         out = json.get<std::string>();
         return std::nullopt;
     }
-    static void Copy(const std::string& src, std::string& dst, const RemapTable&) { dst = src; }
 };
 
 template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : CopyByValue<E> {
     static std::optional<std::string> Read(E& out, const nlohmann::json& json, const ReadContext& context) {
         if (json.is_number_integer()) {
             std::underlying_type_t<E> value{};
@@ -166,7 +168,6 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         return "expected a name or a number of " + SimpleTypeName(typeid(E));
     }
-    static void Copy(const E& src, E& dst, const RemapTable&) { dst = src; }
 };
 
 namespace detail {
@@ -178,7 +179,7 @@ std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadC
 } // namespace detail
 
 template <int N>
-struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> : CopyByValue<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
         V value;
@@ -188,22 +189,19 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         out = value;
         return std::nullopt;
     }
-    static void Copy(const V& src, V& dst, const RemapTable&) { dst = src; }
 };
 
 template <>
-struct FieldCodec<Color> {
+struct FieldCodec<Color> : CopyByValue<Color> {
     static std::optional<std::string> Read(Color& out, const nlohmann::json& json, const ReadContext&) {
         return detail::ReadColor(json, out);
     }
-    static void Copy(const Color& src, Color& dst, const RemapTable&) { dst = src; }
 };
 
 // Rotations are written as Euler angles in degrees.
 template <>
-struct FieldCodec<glm::quat> {
+struct FieldCodec<glm::quat> : CopyByValue<glm::quat> {
     static std::optional<std::string> Read(glm::quat& out, const nlohmann::json& json, const ReadContext&);
-    static void Copy(const glm::quat& src, glm::quat& dst, const RemapTable&) { dst = src; }
 };
 
 template <class T>
