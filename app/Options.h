@@ -22,6 +22,8 @@ struct Options {
     // Input to play instead of live input, and where to record the session's input.
     std::filesystem::path replay;
     std::filesystem::path record;
+    // Where the last frame of a window run is written as a PNG.
+    std::filesystem::path capture;
 };
 
 struct ParseResult {

@@ -26,7 +26,7 @@ private:
     Color m_color = Color::White();
     float m_intensity = 0.45f;
     Color m_ambientColor{0.66f, 0.66f, 0.68f, 1.0f};
-    float m_shadowStrength = 0.32f;
+    float m_shadowStrength = 0.4f;
 };
 
 } // namespace engine

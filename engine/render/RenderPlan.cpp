@@ -18,7 +18,7 @@ namespace {
 // Light from above, to the left and in front when no light is in the scene.
 const glm::vec3 kDefaultToLight = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f));
 // How far a shadow blob reaches beyond the caster's outline.
-constexpr float kShadowSpread = 1.25f;
+constexpr float kShadowSpread = 1.7f;
 
 glm::vec3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};

@@ -65,7 +65,7 @@ struct SceneLight {
     glm::vec3 toLight{0.0f, 1.0f, 0.0f};
     glm::vec3 color{0.45f};
     glm::vec3 ambient{0.66f};
-    float shadowStrength = 0.32f;
+    float shadowStrength = 0.4f;
 };
 
 class RenderPlan {

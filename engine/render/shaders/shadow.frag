@@ -9,6 +9,6 @@ uniform vec3 uShadowColor;
 out vec4 outColor;
 
 void main() {
-    float falloff = 1.0 - smoothstep(0.15, 1.0, length(vCorner));
-    outColor = vec4(uShadowColor, vOpacity * falloff * falloff);
+    float falloff = 1.0 - smoothstep(0.3, 1.0, length(vCorner));
+    outColor = vec4(uShadowColor, vOpacity * falloff);
 }
