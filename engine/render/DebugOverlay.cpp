@@ -25,21 +25,22 @@ bool DebugOverlay::Build(const FrameStats& stats, int viewportHeight, SpriteBatc
     const float margin = std::round(size * 0.6f);
     const float fps = stats.frameMs > 0.0f ? 1000.0f / stats.frameMs : 0.0f;
 
+    std::snprintf(m_lines[0], sizeof m_lines[0], "draw calls  %d", stats.drawCalls);
+    std::snprintf(m_lines[1], sizeof m_lines[1], "frame  %.1f ms  %.0f fps", stats.frameMs, fps);
+    std::snprintf(m_lines[2], sizeof m_lines[2], "work  %.2f ms", stats.workMs);
+    float width = 0.0f;
+    for (const char* line : m_lines) {
+        width = std::max(width, atlas.GetFont().MeasureWidth(line, size));
+    }
     const float top = static_cast<float>(viewportHeight) - margin;
-    const float width = std::round(size * 11.0f);
-    const float height = lineHeight * 3.0f + margin;
-    batch.Rect(atlas, {margin * 0.5f, top - height}, {margin * 0.5f + width, top + margin * 0.5f},
+    const float inset = margin * 0.5f;
+    batch.Rect(atlas, {inset, top - lineHeight * 3.0f - inset}, {margin + width + inset, top + inset},
                Color::Hex(0x26323D, 0.82f));
-    const Color text = Color::White();
     float baseline = top - metrics.ascent;
-    std::snprintf(m_line, sizeof m_line, "draw calls  %d", stats.drawCalls);
-    batch.Text(atlas, {margin, baseline}, m_line, text);
-    baseline -= lineHeight;
-    std::snprintf(m_line, sizeof m_line, "frame  %.1f ms  %.0f fps", stats.frameMs, fps);
-    batch.Text(atlas, {margin, baseline}, m_line, text);
-    baseline -= lineHeight;
-    std::snprintf(m_line, sizeof m_line, "work  %.2f ms", stats.workMs);
-    batch.Text(atlas, {margin, baseline}, m_line, text);
+    for (const char* line : m_lines) {
+        batch.Text(atlas, {margin, baseline}, line, Color::White());
+        baseline -= lineHeight;
+    }
     return true;
 }
 

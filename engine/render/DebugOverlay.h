@@ -26,7 +26,7 @@ private:
     std::optional<GlyphAtlas> m_atlas;
     float m_atlasSize = 0.0f;
     bool m_failed = false;
-    char m_line[96] = {};
+    char m_lines[3][96] = {};
 };
 
 } // namespace engine
