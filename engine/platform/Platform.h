@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/input/InputBackend.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Viewport.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ namespace engine {
 
 // What a window asks for when it opens. The size is in screen units (pixels on most displays).
 struct WindowSettings {
-    std::string title = "Topple";
+    std::string title = Application::ProductName();
     int width = 540;
     int height = 960;
     bool resizable = true;

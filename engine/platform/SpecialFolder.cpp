@@ -1,5 +1,7 @@
 #include "engine/platform/SpecialFolder.h"
 
+#include "engine/core/Reflection.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -10,6 +12,12 @@
 namespace engine {
 
 namespace {
+
+const bool g_folderNames = RegisterEnum<SpecialFolder>({{"Desktop", SpecialFolder::Desktop},
+                                                        {"Documents", SpecialFolder::Documents},
+                                                        {"Pictures", SpecialFolder::Pictures},
+                                                        {"Home", SpecialFolder::Home},
+                                                        {"ApplicationData", SpecialFolder::ApplicationData}});
 
 std::filesystem::path FromEnvironment(const char* name) {
     const char* value = std::getenv(name);
