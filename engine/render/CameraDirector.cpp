@@ -19,7 +19,7 @@ float CameraDirector::BlendProgress() const {
     if (!m_blending || !(m_blendTime > 0.0f)) {
         return 1.0f;
     }
-    return std::clamp(m_elapsed / m_blendTime, 0.0f, 1.0f);
+    return std::clamp(static_cast<float>(m_elapsed / m_blendTime), 0.0f, 1.0f);
 }
 
 void CameraDirector::OnLateUpdate() {
@@ -45,7 +45,7 @@ void CameraDirector::Evaluate(float deltaTime) {
             // From the pose reached, or from the old live camera as it keeps moving.
             m_from = m_blending ? nullptr : m_live;
             m_fromPose = m_pose;
-            m_elapsed = 0.0f;
+            m_elapsed = 0.0;
             m_blending = true;
         } else {
             m_blending = false;

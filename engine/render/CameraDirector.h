@@ -51,7 +51,7 @@ private:
     Handle<VirtualCamera> m_from;
     CameraPose m_fromPose;
     CameraPose m_pose;
-    float m_elapsed = 0.0f;
+    double m_elapsed = 0.0; // summed in double, so that N steps of 1/N s reach a second
     bool m_blending = false;
     bool m_placed = false;
     std::vector<VirtualCamera*> m_candidates;
