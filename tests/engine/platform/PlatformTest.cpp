@@ -2,11 +2,9 @@
 #include "engine/platform/SpecialFolder.h"
 #include "engine/platform/Viewport.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -70,23 +68,7 @@ TEST(HeadlessPlatform, StepsAtItsFixedStepUntilTheFrameSaysStop) {
     EXPECT_FLOAT_EQ(total, 0.1f);
 }
 
-// Sets an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using topple::test::ScopedEnv;
 
 TEST(SpecialFolders, TheUsersNamedFoldersElseTheUsualOnesElseHome) {
     using engine::SpecialFolder;

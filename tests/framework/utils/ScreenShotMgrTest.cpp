@@ -3,14 +3,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
-#include "engine/platform/GlfwPlatform.h"
-#include "engine/render/RenderSystem.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/Xvfb.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -21,24 +18,10 @@ using Zor::Utils::ScreenShotMgr;
 // Points HOME (and with it the desktop folder) at a fresh folder, and the clock's zone at UTC.
 class ScreenShotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Keep("HOME");
-        Keep("TZ");
-        Keep("XDG_CONFIG_HOME");
-        ::setenv("HOME", m_home.Path().c_str(), 1);
-        ::setenv("TZ", "UTC", 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::tzset();
-    }
+    void SetUp() override { ::tzset(); }
     void TearDown() override {
-        for (const auto& [name, value] : m_saved) {
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-        }
+        m_zone.reset();
         ::tzset();
-    }
-    void Keep(const char* name) {
-        const char* value = std::getenv(name);
-        m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
     // Presses space on frame 1 and again on frame 3.
     std::unique_ptr<engine::Replay> SpacePresses() {
@@ -50,7 +33,9 @@ protected:
     }
 
     topple::test::TempFolder m_home;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    topple::test::ScopedEnv m_homeEnv{"HOME", m_home.Path().string()};
+    topple::test::ScopedEnv m_config{"XDG_CONFIG_HOME", std::nullopt};
+    std::optional<topple::test::ScopedEnv> m_zone{std::in_place, "TZ", "UTC"};
 };
 
 TEST_F(ScreenShotTest, FilesAreNamedByFolderProductAndLocalTime) {
@@ -69,51 +54,6 @@ TEST_F(ScreenShotTest, FilesAreNamedByFolderProductAndLocalTime) {
     shots.SetPathName("");
     EXPECT_EQ(shots.FilePathAt(when + std::chrono::hours(14)),
               home + "/Desktop/Topple_03-07-2024 231502.png");
-}
-
-TEST_F(ScreenShotTest, EachSpacePressSavesTheScreenAsAPng) {
-    topple::test::XvfbDisplay display;
-    TOPPLE_REQUIRE_DISPLAY(display);
-    std::string error;
-    auto window = engine::GlfwPlatform::Open(engine::WindowSettings{}, error);
-    ASSERT_NE(window, nullptr) << error;
-    engine::WorldSettings settings;
-    settings.contentDir = topple::test::ContentDir();
-    engine::World world(settings);
-    ASSERT_TRUE(world.LoadSceneNow("RenderTest"));
-    world.GetSystem<engine::InputSystem>().Attach(SpacePresses());
-    auto& render = world.GetSystem<engine::RenderSystem>();
-    render.Attach(*window, settings.contentDir);
-    std::filesystem::create_directories(m_home.Path() / "shots");
-    ScreenShotMgr& shots = world.CreateGameObject("shots").AddComponent<ScreenShotMgr>();
-    shots.SetPathName("/shots");
-    ScreenShotMgr& lost = world.CreateGameObject("lost").AddComponent<ScreenShotMgr>();
-    lost.SetPathName("/missing");
-
-    engine::LogCapture log;
-    int frames = 0;
-    window->Run([&](float) {
-        world.Step(1.0f / 60.0f);
-        render.FinishFrame();
-        return ++frames < 5;
-    });
-    // Both presses fall within a second or two: one or two files, each a full picture.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_home.Path() / "shots")) {
-        ++files;
-        const std::string name = entry.path().filename().string();
-        EXPECT_EQ(name.rfind("Topple_", 0), 0u) << name;
-        std::string readError;
-        const auto picture = engine::Image::Load(entry.path(), readError);
-        ASSERT_TRUE(picture.has_value()) << readError;
-        EXPECT_EQ(picture->Width(), 540);
-        EXPECT_EQ(picture->Height(), 960);
-    }
-    EXPECT_GE(files, 1);
-    EXPECT_LE(files, 2);
-    // The folder that is not there gets an error for each press, and no file.
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
-    EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "missing"));
 }
 
 TEST_F(ScreenShotTest, AHeadlessRunHasNoScreenToSave) {

@@ -12,6 +12,9 @@ namespace {
 
 using topple::test::RunApp;
 
+// The GL driver keeps allocations past the program's end, which a sanitizer build would call leaks.
+const char* const kWithoutLeakChecks = "env ASAN_OPTIONS=detect_leaks=0";
+
 // The state line is the last line printed.
 nlohmann::json LastLine(const std::string& out) {
     const std::size_t end = out.find_last_not_of('\n');
@@ -25,7 +28,8 @@ TEST(WindowApp, AWindowRunCapturesItsLastFrame) {
     topple::test::TempFolder folder;
     const auto shots = folder.Path() / "shots";
     const auto result = RunApp("--scene RenderTest --frames 20 --capture " + shots.string() + " --data-dir " +
-                               folder.Path().string());
+                                   folder.Path().string(),
+                               kWithoutLeakChecks);
     ASSERT_EQ(result.exitCode, 0) << result.out;
     const nlohmann::json line = LastLine(result.out);
     EXPECT_EQ(line["scene"], "RenderTest");
