@@ -119,9 +119,10 @@ protected:
     explicit Transform(ComputesLocal) : m_computesLocal(true) {}
 
     // For kinds built with ComputesLocal: runs when the cached placement is rebuilt because this
-    // node or an ancestor changed, after the parent is rebuilt and before this node's matrix is.
-    // It brings the local values up to date (through the setters, which cost nothing here since
-    // the node is dirty). It may read the parent's placement but not this node's world placement.
+    // node or an ancestor changed (so at most once per change, and only when something reads it),
+    // after the parent is rebuilt and before this node's matrix is. It brings the local values up
+    // to date from its own fields and the parent's, through the local setters. While it runs the
+    // node's own world placement still reads as before the change.
     virtual void UpdateLocal() {}
 
 private:
