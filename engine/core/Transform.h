@@ -19,6 +19,8 @@ namespace engine {
 // subtree is always dirty too.
 //
 // Kinds: an object may carry a subclass as its transform (see World::CreateGameObject<TKind>).
+// Registered like a component (ENGINE_REGISTER_COMPONENT), a kind can be named in content and is
+// kept, with its reflected fields, by copies. A transform of any kind gets no lifecycle steps.
 // A kind that computes its local values itself, such as a layout rectangle, constructs the base
 // with `ComputesLocal{}`, overrides UpdateLocal and calls MarkChanged from its own setters.
 class Transform : public Component {

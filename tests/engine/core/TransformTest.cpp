@@ -255,6 +255,8 @@ protected:
 };
 ENGINE_REGISTER_COMPONENT(TestRect, "TestRect");
 
+class UnlistedRect : public TestRect {};
+
 class NotATransform : public engine::Component {};
 ENGINE_REGISTER_COMPONENT(NotATransform, "NotATransform");
 
@@ -287,6 +289,13 @@ TEST(TransformKind, IsTheObjectsTransformAndLaysOutOnlyWhenRead) {
     panel.SetSize({2, 2});
     ExpectNear(button.LocalPosition(), {0, 1, 0});
     EXPECT_EQ(button.layouts, before + 2);
+
+    // A copy keeps a registered kind; one of a kind it cannot make gets a plain transform.
+    EXPECT_NE(dynamic_cast<TestRect*>(&world.Clone(panelObject).GetTransform()), nullptr);
+    engine::LogCapture log;
+    engine::GameObject& unlisted = world.CreateGameObject<UnlistedRect>("unlisted");
+    EXPECT_EQ(typeid(world.Clone(unlisted).GetTransform()), typeid(engine::Transform));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 class TransformKindContent : public ::testing::Test {
