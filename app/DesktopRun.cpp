@@ -7,6 +7,7 @@
 #include "engine/input/Recorder.h"
 #include "engine/input/Replay.h"
 #include "engine/platform/GlfwPlatform.h"
+#include "engine/platform/OffscreenPlatform.h"
 #include "engine/render/RenderSystem.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ namespace app {
 
 namespace {
 
-// A replay counts frames, so it plays at the step it was recorded with.
+// A replay counts frames, so it plays at the step it was recorded with; headless runs use it too.
 constexpr float kReplayStep = 1.0f / 60.0f;
 
 bool WriteCapture(const engine::Image& picture, const std::filesystem::path& file, std::ostream& err) {
@@ -54,6 +55,22 @@ int RunDesktop(const Options& options, const std::filesystem::path& contentDir, 
         return RunHeadless(options, contentDir, out, err);
     }
     return RunOnPlatform(*window, options, contentDir, out, err);
+}
+
+int RunOffscreen(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
+                 std::ostream& err) {
+    if (options.frames <= 0) {
+        err << "topple: --capture needs --frames N\n";
+        return 2;
+    }
+    std::string why;
+    std::unique_ptr<engine::OffscreenPlatform> offscreen = engine::OffscreenPlatform::Open(
+        {engine::kHeadlessScreen.width, engine::kHeadlessScreen.height}, kReplayStep, why);
+    if (!offscreen) {
+        err << "topple: nothing to draw with for --capture (" << why << ")\n";
+        return 1;
+    }
+    return RunOnPlatform(*offscreen, options, contentDir, out, err);
 }
 
 int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,
@@ -100,10 +117,12 @@ int RunOnPlatform(engine::Platform& platform, const Options& options, const std:
         render.FinishFrame();
         const bool last = options.frames > 0 && frame >= options.frames;
         if (last && !options.capture.empty()) {
-            captured = WriteCapture(render.ReadFrame(),
-                                    options.capture / (world.SceneName() + "_" + std::to_string(frame) + ".png"), err);
+            captured = WriteCapture(
+                render.ReadFrame(),
+                options.capture / (world.SceneName() + "_" + std::to_string(frame) + ".png"), err);
         }
-        render.ReportFrameTimes(delta, std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+        render.ReportFrameTimes(
+            delta, std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
         return !last;
     });
     if (recorder != nullptr && !recorder->Close()) {
@@ -113,9 +132,9 @@ int RunOnPlatform(engine::Platform& platform, const Options& options, const std:
     if (options.frames > 0) {
         char hash[19];
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-        const nlohmann::ordered_json line = {{"scene", world.SceneName()}, {"frames", frame},
-                                             {"seed", options.seed},       {"objects", world.LiveObjectCount()},
-                                             {"hash", hash},               {"drawCalls", render.DrawCalls()}};
+        const nlohmann::ordered_json line = {
+            {"scene", world.SceneName()},         {"frames", frame}, {"seed", options.seed},
+            {"objects", world.LiveObjectCount()}, {"hash", hash},    {"drawCalls", render.DrawCalls()}};
         out << line.dump() << std::endl;
     }
     return captured ? 0 : 1;

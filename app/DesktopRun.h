@@ -17,6 +17,11 @@ namespace app {
 int RunDesktop(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
                std::ostream& err);
 
+// A headless run that still draws, for --capture without a display: the headless screen and
+// step, drawn offscreen.
+int RunOffscreen(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
+                 std::ostream& err);
+
 // The game loop on any platform: loads the scene, takes the platform's input (or the replay),
 // draws every frame and writes the last one to --capture's folder.
 int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,

@@ -23,5 +23,8 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         return app::RunDesktop(options, contentDir, std::cout, std::cerr);
     }
+    if (!options.capture.empty()) {
+        return app::RunOffscreen(options, contentDir, std::cout, std::cerr);
+    }
     return app::RunHeadless(options, contentDir, std::cout, std::cerr);
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Font.h"
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/ShaderSources.h"
 
 #include <cstddef>

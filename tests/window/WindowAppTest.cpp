@@ -13,7 +13,7 @@ namespace {
 using topple::test::RunApp;
 
 // The GL driver keeps allocations past the program's end, which a sanitizer build would call leaks.
-const char* const kWithoutLeakChecks = "env ASAN_OPTIONS=detect_leaks=0";
+const std::string kWithoutLeakChecks = "env ASAN_OPTIONS=detect_leaks=0";
 
 // The state line is the last line printed.
 nlohmann::json LastLine(const std::string& out) {
@@ -41,6 +41,28 @@ TEST(WindowApp, AWindowRunCapturesItsLastFrame) {
     EXPECT_EQ(picture->Width(), 540);
     EXPECT_EQ(picture->Height(), 960);
     EXPECT_GT(topple::test::CountPixels(*picture, topple::test::Danger), 4000);
+}
+
+// A headless capture draws offscreen at the headless screen's size, and keeps the headless state.
+TEST(WindowApp, AHeadlessCaptureDrawsOffscreenWithoutChangingTheRun) {
+    topple::test::TempFolder folder;
+    const std::string common =
+        "--headless --scene RenderTest --frames 10 --data-dir " + folder.Path().string();
+    const auto captured =
+        RunApp(common + " --capture " + folder.Path().string(), "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0");
+    if (captured.out.rfind("topple: nothing to draw with for --capture", 0) == 0) {
+        GTEST_SKIP() << captured.out;
+    }
+    ASSERT_EQ(captured.exitCode, 0) << captured.out;
+    const auto plain = RunApp(common);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    EXPECT_EQ(LastLine(captured.out)["hash"], LastLine(plain.out)["hash"]);
+    std::string error;
+    const auto picture = engine::Image::Load(folder.Path() / "RenderTest_10.png", error);
+    ASSERT_TRUE(picture.has_value()) << error;
+    EXPECT_EQ(picture->Width(), 1080);
+    EXPECT_EQ(picture->Height(), 1920);
+    EXPECT_GT(topple::test::CountPixels(*picture, topple::test::Teal), 4 * 4000);
 }
 
 TEST(WindowApp, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {

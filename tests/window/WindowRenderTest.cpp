@@ -4,7 +4,7 @@
 #include "engine/input/Replay.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/render/FrameCapture.h"
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Pixels.h"
