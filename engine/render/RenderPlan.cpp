@@ -144,36 +144,35 @@ void RenderPlan::PlanShadows(const Camera& camera, CameraPass& pass) {
         const Transform* parent = transform.Parent();
         // The blob lies across the parent's up axis, so a caster on a tilting page keeps its shadow
         // on the page.
-        const glm::vec3 up = parent != nullptr ? math::Normalize(parent->Up()) : glm::vec3(0, 1, 0);
-        if (up == glm::vec3(0.0f)) {
-            continue;
-        }
-        glm::vec3 across = parent != nullptr ? parent->Right() : glm::vec3(1, 0, 0);
-        across = math::Normalize(across - up * glm::dot(across, up));
-        if (across == glm::vec3(0.0f)) {
-            continue;
+        glm::vec3 up(0, 1, 0);
+        glm::vec3 across(1, 0, 0);
+        if (parent != nullptr) {
+            const glm::mat4& placement = parent->LocalToWorldMatrix();
+            up = math::Normalize(glm::vec3(placement[1]));
+            across = glm::vec3(placement[0]);
+            across = math::Normalize(across - up * glm::dot(across, up));
+            if (up == glm::vec3(0.0f) || across == glm::vec3(0.0f)) {
+                continue;
+            }
         }
         const glm::vec3 along = glm::cross(across, up);
 
+        // The caster's box in the world: its centre and its three half-edges.
         const Bounds& bounds = renderer->GetMesh().GetBounds();
-        const glm::mat4 model = transform.LocalToWorldMatrix();
-        glm::vec3 corners[8];
-        float lowest = INFINITY;
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 local((i & 1) ? bounds.max.x : bounds.min.x,
-                                  (i & 2) ? bounds.max.y : bounds.min.y,
-                                  (i & 4) ? bounds.max.z : bounds.min.z);
-            corners[i] = glm::vec3(model * glm::vec4(local, 1.0f));
-            lowest = std::min(lowest, glm::dot(corners[i], up));
-        }
+        const glm::mat4& model = transform.LocalToWorldMatrix();
+        const glm::vec3 half = bounds.Size() * 0.5f;
+        const glm::vec3 edges[3] = {glm::vec3(model[0]) * half.x, glm::vec3(model[1]) * half.y,
+                                    glm::vec3(model[2]) * half.z};
         const glm::vec3 centre = glm::vec3(model * glm::vec4(bounds.Center(), 1.0f));
-        const glm::vec3 foot = centre - up * (glm::dot(centre, up) - lowest);
+        float height = 0.0f;
         float reachAcross = 0.0f;
         float reachAlong = 0.0f;
-        for (const glm::vec3& corner : corners) {
-            reachAcross = std::max(reachAcross, std::fabs(glm::dot(corner - foot, across)));
-            reachAlong = std::max(reachAlong, std::fabs(glm::dot(corner - foot, along)));
+        for (const glm::vec3& edge : edges) {
+            height += std::fabs(glm::dot(edge, up));
+            reachAcross += std::fabs(glm::dot(edge, across));
+            reachAlong += std::fabs(glm::dot(edge, along));
         }
+        const glm::vec3 foot = centre - up * height;
         ShadowInstance shadow;
         shadow.model = glm::mat4(glm::vec4(across * reachAcross * kShadowSpread, 0.0f), glm::vec4(up, 0.0f),
                                  glm::vec4(along * reachAlong * kShadowSpread, 0.0f), glm::vec4(foot, 1.0f));
