@@ -1,10 +1,13 @@
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
-#include "engine/platform/GlfwPlatform.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/platform/Gl.h"
+#include "engine/platform/GlfwPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Pixels.h"
@@ -135,6 +138,54 @@ TEST(WindowRender, ACaptureGetsTheFinishedFrameOfItsFrame) {
     EXPECT_EQ(answers, 1);
     ASSERT_EQ(captured.Width(), 540);
     EXPECT_EQ(captured.Pixels(), scene.render->ReadFrame().Pixels());
+}
+
+// A texture comes from the content folder; one that cannot be read is reported once and the
+// surface keeps its colour.
+TEST(WindowRender, TexturesComeFromTheContentFolderOrAreReportedOnce) {
+    topple::test::XvfbDisplay display;
+    TOPPLE_REQUIRE_DISPLAY(display);
+    topple::test::TempFolder content;
+    engine::Image green(4, 4);
+    for (std::size_t i = 0; i < green.Pixels().size(); i += 4) {
+        green.Pixels()[i + 1] = 200;
+        green.Pixels()[i + 3] = 255;
+    }
+    std::string error;
+    std::filesystem::create_directories(content.Path() / "textures");
+    ASSERT_TRUE(green.WritePng(content.Path() / "textures" / "green.png", true, error)) << error;
+
+    auto window = engine::GlfwPlatform::Open(engine::WindowSettings{}, error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::World world;
+    engine::GameObject& eye = world.CreateGameObject("camera");
+    eye.AddComponent<engine::Camera>().SetClearFlags(engine::CameraClear::SolidColor);
+    const auto wall = [&](float x, const char* texture) {
+        engine::GameObject& object = world.CreateGameObject("wall");
+        object.GetTransform().SetPosition({x, 0, 5});
+        auto& renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer.SetMeshDesc({engine::MeshShape::Box, {2, 4, 0.1f}});
+        engine::Material material;
+        material.texture = texture;
+        material.lit = false;
+        material.gradient = 0.0f;
+        renderer.SetMaterial(material);
+    };
+    wall(-1.2f, "textures/green.png");
+    wall(1.2f, "textures/missing.png");
+    auto& render = world.GetSystem<engine::RenderSystem>();
+    render.Attach(*window, content.Path());
+    engine::LogCapture log;
+    int frames = 0;
+    window->Run([&](float) {
+        world.Step(1.0f / 60.0f);
+        return ++frames < 3;
+    });
+    const engine::Image frame = render.ReadFrame();
+    EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 150, 470, 170, 490), {0, 200, 0}, 3));
+    EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 370, 470, 390, 490), {255, 255, 255}, 3));
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Texts(engine::LogLevel::Error)[0].find("missing.png: not a file"), std::string::npos);
 }
 
 } // namespace
