@@ -190,6 +190,20 @@ TEST_F(TweenTest, ATweenOnADestroyedTargetStopsWithoutCallingAnything) {
     EXPECT_EQ(world.GetSystem<engine::TweenSystem>().PlayingCount(), 0);
 }
 
+TEST_F(TweenTest, ATweenKeptAfterItEndedCanStillBeCalled) {
+    engine::Tween& finished = Tweens::LocalMoveX(transform, 1.0f, 0.1f);
+    engine::Tween& killed = Tweens::Scale(transform, 2.0f, 1.0f);
+    world.Run(10);
+    Tweens::Kill(transform);
+    world.Step(kStep);
+    for (engine::Tween* tween : {&finished, &killed}) {
+        EXPECT_FALSE(tween->IsPlaying());
+        tween->SetEase(Ease::Linear).SetLoops(3).OnComplete([this] { ++completions; });
+    }
+    world.Run(120);
+    EXPECT_EQ(completions, 0);
+}
+
 TEST_F(TweenTest, ChainedTweensEachTakeTheirFullDuration) {
     std::vector<long long> doneAt;
     std::function<void()> next = [&] {
