@@ -26,7 +26,7 @@ protected:
     int completions = 0;
     int updates = 0;
 
-    engine::Tween& Counted(engine::Tween& tween) {
+    engine::Tween Counted(engine::Tween tween) {
         return tween.OnComplete([this] { ++completions; }).OnUpdate([this] { ++updates; });
     }
 };
@@ -190,18 +190,100 @@ TEST_F(TweenTest, ATweenOnADestroyedTargetStopsWithoutCallingAnything) {
     EXPECT_EQ(world.GetSystem<engine::TweenSystem>().PlayingCount(), 0);
 }
 
-TEST_F(TweenTest, ATweenKeptAfterItEndedCanStillBeCalled) {
-    engine::Tween& finished = Tweens::LocalMoveX(transform, 1.0f, 0.1f);
-    engine::Tween& killed = Tweens::Scale(transform, 2.0f, 1.0f);
-    world.Run(10);
-    Tweens::Kill(transform);
-    world.Step(kStep);
-    for (engine::Tween* tween : {&finished, &killed}) {
-        EXPECT_FALSE(tween->IsPlaying());
-        tween->SetEase(Ease::Linear).SetLoops(3).OnComplete([this] { ++completions; });
+TEST_F(TweenTest, AHandleKeptAfterItsTweenEndedDoesNothing) {
+    enum class End { Completed, Killed, KilledCompleting, KilledByTarget, TargetDestroyed };
+    struct Case {
+        End end;
+        int completions;
+    };
+    const Case cases[] = {{End::Completed, 1},
+                          {End::Killed, 0},
+                          {End::KilledCompleting, 1},
+                          {End::KilledByTarget, 0},
+                          {End::TargetDestroyed, 0}};
+    for (const Case& c : cases) {
+        engine::GameObject& holder = world.CreateGameObject("Holder");
+        completions = 0;
+        const engine::Tween old = Counted(Tweens::LocalMoveX(holder.GetTransform(), 1.0f, 0.1f));
+        world.Step(kStep);
+        EXPECT_TRUE(old.IsPlaying());
+        switch (c.end) {
+        case End::Completed:
+            world.Run(10);
+            break;
+        case End::Killed:
+            old.Kill();
+            break;
+        case End::KilledCompleting:
+            old.Kill(true);
+            EXPECT_EQ(holder.GetTransform().LocalPosition().x, 1.0f);
+            break;
+        case End::KilledByTarget:
+            Tweens::Kill(holder.GetTransform());
+            break;
+        case End::TargetDestroyed:
+            world.Destroy(holder);
+            world.Step(kStep);
+            break;
+        }
+        EXPECT_FALSE(old.IsPlaying()) << static_cast<int>(c.end);
+        EXPECT_EQ(completions, c.completions) << static_cast<int>(c.end);
+
+        // The next tween may take the old one's place; the old handle must not reach it.
+        transform.SetLocalPosition(glm::vec3(0.0f));
+        const engine::Tween fresh = Tweens::LocalMoveY(transform, 2.0f, 0.5f).SetEase(Ease::Linear);
+        old.SetEase(Ease::InBack)
+            .SetLoops(-1)
+            .SetIgnoreTimeScale()
+            .OnUpdate([this] { updates += 1000; })
+            .OnComplete([this] { completions += 1000; })
+            .Kill(true);
+        EXPECT_NE(old, fresh);
+        EXPECT_TRUE(fresh.IsPlaying());
+        world.Run(15);
+        EXPECT_NEAR(transform.LocalPosition().y, 1.0f, 1e-4f) << static_cast<int>(c.end);
+        world.Run(15);
+        EXPECT_FALSE(fresh.IsPlaying());
+        EXPECT_EQ(completions, c.completions) << static_cast<int>(c.end);
+        EXPECT_LT(updates, 1000);
     }
-    world.Run(120);
+
+    // A handle that outlives its world, and one that never named a tween.
+    completions = 0;
+    engine::Tween orphan;
+    {
+        engine::World other;
+        orphan = Tweens::LocalMoveX(other.CreateGameObject("Other").GetTransform(), 1.0f, 1.0f);
+        EXPECT_TRUE(orphan.IsPlaying());
+    }
+    for (const engine::Tween& inert : {orphan, engine::Tween()}) {
+        EXPECT_FALSE(inert.IsPlaying());
+        inert.SetEase(Ease::Linear).OnComplete([this] { ++completions; }).Kill(true);
+    }
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, AnUpdateMayStartTweensAndReplaceItself) {
+    // One pointer of captures keeps the callback inside its std::function; starting tweens from it
+    // grows the storage the callback was stored in.
+    struct Grower {
+        engine::GameObject* owner;
+        engine::Tween self;
+        int calls = 0;
+    };
+    Grower grower{&object, {}};
+    grower.self = Tweens::LocalMoveX(transform, 1.0f, 1.0f).OnUpdate([g = &grower] {
+        for (int i = 0; i < 64; ++i) {
+            Tweens::DelayedCall(*g->owner, 10.0f, [] {});
+        }
+        ++g->calls;
+        if (g->calls == 3) {
+            g->self.OnUpdate([g] { g->calls += 100; });
+        }
+    });
+    world.Run(5);
+    EXPECT_EQ(grower.calls, 3 + 2 * 100);
+    EXPECT_EQ(Tweens::PlayingCount(object), 3 * 64);
 }
 
 TEST_F(TweenTest, ChainedTweensEachTakeTheirFullDuration) {
