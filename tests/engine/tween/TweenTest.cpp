@@ -2,12 +2,15 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/tween/TweenProperty.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -314,6 +317,19 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleUnlessTheTweenIgnoresIt) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(TweenTest, ADelayedCallRunsAfterTheUpdatesAndBeforeTheLateUpdates) {
+    struct Recorder : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void OnUpdate() override { log->push_back("update"); }
+        void OnLateUpdate() override { log->push_back("late"); }
+    };
+    std::vector<std::string> log;
+    object.AddComponent<Recorder>().log = &log;
+    Tweens::DelayedCall(2 * kStep, [&log] { log.push_back("call"); });
+    world.Run(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update", "call", "late", "update", "late"}));
+}
+
 TEST_F(TweenTest, PathPassesThroughEveryPointAtAnEvenSpeed) {
     transform.SetPosition({0, 0, 0});
     const std::vector<glm::vec3> points = {{3, 0, 0}, {3, 4, 0}, {3, 4, 4}, {-1, 4, 4}};
@@ -360,6 +376,44 @@ TEST_F(TweenTest, CounterShowsEachWholeNumberAtMostOnceAndEndsOnItsTarget) {
             EXPECT_TRUE(target > 3 ? shown[i] > shown[i - 1] : shown[i] < shown[i - 1]) << i;
         }
     }
+}
+
+struct Glow : engine::Component {
+    float level = 0.5f;
+    engine::Color tint = engine::Color::Black();
+};
+
+constexpr engine::TweenProperty<float> kGlowLevel{
+    [](const engine::Object& o) { return static_cast<const Glow&>(o).level; },
+    [](engine::Object& o, const float& v) { static_cast<Glow&>(o).level = v; }};
+constexpr engine::TweenProperty<engine::Color> kGlowTint{
+    [](const engine::Object& o) { return static_cast<const Glow&>(o).tint; },
+    [](engine::Object& o, const engine::Color& v) { static_cast<Glow&>(o).tint = v; }};
+
+TEST_F(TweenTest, APropertyDescribedOutsideTheCoreTweensLikeTheBuiltInKinds) {
+    auto& glow = object.AddComponent<Glow>();
+    float highest = 0.0f;
+    Tweens::To(glow, kGlowLevel, 2.0f, 1.0f)
+        .SetEase(Ease::OutBack)
+        .OnUpdate([&] { highest = std::max(highest, glow.level); })
+        .OnComplete([this] { ++completions; });
+    const engine::Color end(1.0f, 0.5f, 0.0f, 0.0f);
+    Tweens::To(glow, kGlowTint, end, 1.0f).SetEase(Ease::Linear);
+    world.Run(30);
+    EXPECT_NEAR(glow.tint.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(glow.tint.a, 0.5f, 1e-4f);
+    world.Run(30);
+    EXPECT_GT(highest, 2.0f); // the easing overshoots and the value follows
+    EXPECT_EQ(glow.level, 2.0f);
+    EXPECT_EQ(glow.tint, end);
+    EXPECT_EQ(completions, 1);
+
+    Tweens::To(glow, kGlowLevel, 0.0f, 1.0f);
+    world.Run(10);
+    EXPECT_EQ(Tweens::Kill(glow), 1);
+    const float atKill = glow.level;
+    world.Run(10);
+    EXPECT_EQ(glow.level, atKill);
 }
 
 TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndComesBackToItsStart) {
