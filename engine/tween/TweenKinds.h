@@ -23,8 +23,9 @@
 namespace engine::detail {
 
 // Every kind has Begin(target), which reads the start value at the tween's first update, and
-// Apply(target, e), which shows eased progress `e` (0 the start, 1 exactly the end). Kinds that act
-// on a transform are only called while their target lives, so they may take it as one.
+// Apply(target, e), which shows eased progress `e` (0 the start, 1 exactly the end). The system calls
+// them only while the target lives; the transform kinds are made with the transform as their target
+// and cast it back.
 
 // Position or scale of a transform, whole or one axis.
 struct TransformTween {
