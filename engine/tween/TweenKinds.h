@@ -33,6 +33,7 @@ struct TransformTween {
 
     glm::vec3 start{0.0f};
     glm::vec3 end{0.0f};
+    glm::vec3 change{0.0f}; // end - start
     Property property = Property::LocalPosition;
     std::int8_t axis = -1; // 0, 1 or 2 for one axis, -1 for all three
 
@@ -60,10 +61,14 @@ struct TransformTween {
             break;
         }
     }
-    void Begin(Object* target) { start = Read(static_cast<Transform&>(*target)); }
+    void Begin(Object* target) {
+        start = Read(static_cast<Transform&>(*target));
+        change = end - start;
+    }
     void Apply(Object* target, float e) const {
         auto& transform = static_cast<Transform&>(*target);
-        glm::vec3 value = e == 1.0f ? end : e == 0.0f ? start : start + (end - start) * e;
+        // At 0 the sum is exactly the start; at 1 it may miss the end by a rounding.
+        glm::vec3 value = e == 1.0f ? end : start + change * e;
         if (axis >= 0) {
             const float along = value[axis];
             value = Read(transform);
@@ -123,10 +128,7 @@ struct PropertyTween {
 
     void Begin(Object* target) { start = property.codec->read(property.get, *target); }
     void Apply(Object* target, float e) const {
-        property.codec->write(property.set, *target,
-                              e == 1.0f   ? end
-                              : e == 0.0f ? start
-                                          : start + (end - start) * e);
+        property.codec->write(property.set, *target, e == 1.0f ? end : start + (end - start) * e);
     }
 };
 
