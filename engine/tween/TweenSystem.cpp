@@ -44,7 +44,6 @@ float Progress(const detail::TweenEntry& entry, bool finished) {
         return Evaluate(entry.ease, static_cast<float>(entry.elapsed * entry.cycleRate));
     }
     const double cycles = entry.elapsed * entry.cycleRate;
-    // Time only runs forward, so the cycle count is never negative.
     const auto cycle = static_cast<long long>(cycles);
     auto local = static_cast<float>(cycles - static_cast<double>(cycle));
     if (entry.loopType == LoopType::Yoyo && (cycle & 1) != 0) {
