@@ -40,6 +40,8 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("BackgroundColor", &Camera::m_backgroundColor)
         .Field("SkyColor", &Camera::m_skyColor)
         .Field("CullingMask", &Camera::m_cullingMask)
+        .Field("FogStart", &Camera::m_fogStart)
+        .Field("FogEnd", &Camera::m_fogEnd)
         .Field("Depth", &Camera::m_depth);
 }
 

@@ -41,6 +41,14 @@ public:
     int CullingMask() const { return m_cullingMask; }
     void SetCullingMask(int mask) { m_cullingMask = mask; }
     bool Draws(int layer) const;
+    // Surfaces between FogStart and FogEnd (distances from the camera) fade into the background
+    // colour, so that far ground meets the horizon without an edge. FogEnd at or below FogStart: no fog.
+    float FogStart() const { return m_fogStart; }
+    float FogEnd() const { return m_fogEnd; }
+    void SetFog(float start, float end) {
+        m_fogStart = start;
+        m_fogEnd = end;
+    }
     // Cameras draw in rising depth order.
     float Depth() const { return m_depth; }
     void SetDepth(float depth) { m_depth = depth; }
@@ -76,6 +84,8 @@ private:
     Color m_backgroundColor = Color::Hex(0xFDF6E3);
     Color m_skyColor = Color::Hex(0x7EC8E3);
     int m_cullingMask = -1;
+    float m_fogStart = 0.0f;
+    float m_fogEnd = 0.0f;
     float m_depth = 0.0f;
 };
 

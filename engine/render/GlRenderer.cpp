@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/render/Font.h"
 #include "engine/platform/Gl.h"
+#include "engine/render/Font.h"
 #include "engine/render/ShaderSources.h"
 
 #include <cstddef>
@@ -282,6 +282,11 @@ void GlRenderer::DrawPass(const RenderPlan& plan, const CameraPass& pass) {
     SetVector(m_mesh->id, "uToLight", plan.light.toLight);
     SetVector(m_mesh->id, "uLightColor", plan.light.color);
     SetVector(m_mesh->id, "uAmbient", plan.light.ambient);
+    SetVector(m_mesh->id, "uEye", pass.eye);
+    SetVector(m_mesh->id, "uFogColor", {pass.background.r, pass.background.g, pass.background.b});
+    const bool fog = pass.fogEnd > pass.fogStart;
+    glUniform2f(glGetUniformLocation(m_mesh->id, "uFog"), pass.fogStart,
+                fog ? 1.0f / (pass.fogEnd - pass.fogStart) : 0.0f);
     glUniform1i(glGetUniformLocation(m_mesh->id, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(plan, pass, false);

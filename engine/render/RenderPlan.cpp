@@ -74,6 +74,9 @@ void RenderPlan::PlanCamera(const Camera& camera, float aspect) {
     pass.clear = camera.ClearFlags();
     pass.background = camera.BackgroundColor();
     pass.sky = camera.SkyColor();
+    pass.eye = camera.GetTransform().Position();
+    pass.fogStart = camera.FogStart();
+    pass.fogEnd = camera.FogEnd();
     PlanMeshes(camera, pass);
     PlanShadows(camera, pass);
     PlanLines(camera, pass);

@@ -53,6 +53,9 @@ struct CameraPass {
     CameraClear clear = CameraClear::Sky;
     Color background;
     Color sky;
+    glm::vec3 eye{0.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
     std::uint32_t firstBatch = 0;
     std::uint32_t batchCount = 0;
     std::uint32_t firstShadow = 0;

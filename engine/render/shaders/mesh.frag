@@ -5,11 +5,13 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vLit;
+in float vFog;
 
 uniform sampler2D uTexture;
 uniform vec3 uToLight; // unit length
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
 
 out vec4 outColor;
 
@@ -20,5 +22,5 @@ void main() {
     // Faces turned up get a little more of the sky's ambient than faces turned down.
     vec3 ambient = uAmbient * (0.92 + 0.08 * normal.y);
     vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse);
-    outColor = vec4(mix(albedo.rgb, lit, vLit), albedo.a);
+    outColor = vec4(mix(mix(albedo.rgb, lit, vLit), uFogColor, vFog), albedo.a);
 }

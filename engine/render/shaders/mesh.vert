@@ -11,11 +11,14 @@ layout(location = 10) in vec4 iParams; // x: gradient, y: lit
 
 uniform mat4 uViewProjection;
 uniform vec2 uHeightRange; // the mesh's lowest y, and 1 over its height
+uniform vec3 uEye;
+uniform vec2 uFog; // where the fog starts, and 1 over its depth (0: no fog)
 
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vLit;
+out float vFog;
 
 void main() {
     mat3 normalMatrix = transpose(inverse(mat3(iModel)));
@@ -25,5 +28,7 @@ void main() {
     vec3 base = mix(iColor.rgb, iEdgeColor.rgb, aEdge * iEdgeColor.a);
     vColor = vec4(base * (1.0 - iParams.x * (1.0 - height)), iColor.a);
     vLit = iParams.y;
-    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vFog = clamp((distance(world.xyz, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProjection * world;
 }
