@@ -24,7 +24,6 @@ public:
 
     // Whether something will read the finished frames (the renderer, when it has a GL context).
     void SetPictures(bool available) { m_pictures = available; }
-    bool Pictures() const { return m_pictures; }
 
     // Answers every waiting request with the finished frame.
     void Deliver(const Image* picture);

@@ -25,9 +25,6 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // False when a shader did not build (the log says why); nothing is drawn then.
-    bool Ready() const { return m_ready; }
-
     // Clears the whole surface (the bars beside the picture turn black) and starts counting.
     void BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport);
     void Draw(const RenderPlan& plan);
@@ -50,6 +47,7 @@ private:
     void Count() { ++m_drawCalls; }
 
     std::filesystem::path m_contentDir;
+    // False when a shader did not build (the log says why); nothing is drawn then.
     bool m_ready = false;
     std::unique_ptr<Program> m_mesh;
     std::unique_ptr<Program> m_shadow;

@@ -1,7 +1,5 @@
 #include "engine/render/LineRenderer.h"
 
-#include "engine/core/Transform.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -29,11 +27,6 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
 glm::vec3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < PositionCount() ? m_positions[static_cast<std::size_t>(index)]
                                                  : glm::vec3(0.0f);
-}
-
-glm::vec3 LineRenderer::WorldPosition(int index) const {
-    const glm::vec3 point = GetPosition(index);
-    return m_useWorldSpace ? point : GetTransform().TransformPoint(point);
 }
 
 } // namespace engine

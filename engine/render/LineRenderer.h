@@ -33,9 +33,6 @@ public:
     bool Loop() const { return m_loop; }
     void SetLoop(bool loop) { m_loop = loop; }
 
-    // The point in world space.
-    glm::vec3 WorldPosition(int index) const;
-
     static void Reflect(TypeBuilder<LineRenderer>& t);
 
 private:

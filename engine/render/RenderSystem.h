@@ -45,7 +45,6 @@ public:
     void SetOverlayVisible(bool visible) { m_overlayVisible = visible; }
     // The loop's timings of the frame just run, shown smoothed by the overlay.
     void ReportFrameTimes(float frameSeconds, float workSeconds);
-    const FrameStats& Stats() const { return m_stats; }
 
 private:
     World& m_world;
