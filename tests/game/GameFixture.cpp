@@ -1,0 +1,46 @@
+#include "tests/game/GameFixture.h"
+
+#include "engine/input/InputSystem.h"
+
+#include <cmath>
+
+namespace topple::test {
+
+GameWorld::GameWorld(std::initializer_list<std::pair<std::string, std::string>> files) {
+    m_folder.Write("resources/BookLevel/BookLevel_1.json",
+                   R"({"name": "BookLevel_1", "components": [{"type": "BookLevel"}]})");
+    m_folder.Write("resources/RunnerLevel/RunnerLevel_1.json",
+                   R"({"name": "RunnerLevel_1", "components": [{"type": "RunnerLevel"}]})");
+    for (const auto& [path, text] : files) {
+        m_folder.Write(path, text);
+    }
+    engine::WorldSettings settings;
+    settings.contentDir = m_folder.Path();
+    m_world = std::make_unique<engine::World>(settings);
+    m_script = &m_world->GetSystem<engine::InputSystem>().Attach(std::make_unique<engine::Replay>());
+    m_script->SetScreen({1080, 1920, 72.0f});
+}
+
+MainGameManager& GameWorld::AddManager(Player::ControllerType scheme) {
+    engine::GameObject& object = m_world->CreateGameObject("Game");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<MainGameManager>();
+    manager.m_controllerType = scheme;
+    object.SetActive(true);
+    Frame();
+    return manager;
+}
+
+void GameWorld::Frame(std::initializer_list<engine::InputEvent> events, float step) {
+    for (const engine::InputEvent& event : events) {
+        m_script->Queue(event);
+    }
+    m_world->Step(step);
+}
+
+void GameWorld::Seconds(float seconds, float step) {
+    const auto frames = static_cast<int>(std::lround(seconds / step));
+    m_world->Run(frames, step);
+}
+
+} // namespace topple::test
