@@ -6,6 +6,7 @@
 #include "framework/event/EventManager.h"
 #include "game/flow/EGameEventTypes.h"
 #include "game/flow/MainGameManager.h"
+#include "game/level/ActiveTree.h"
 #include "game/level/BookLevel.h"
 #include "game/level/BookPage.h"
 #include "game/level/PageReveal.h"
@@ -25,7 +26,7 @@ bool Playing() {
 
 std::vector<engine::Handle<BookPage>> CollectPages(const engine::Component& root) {
     std::vector<engine::Handle<BookPage>> pages;
-    for (BookPage* page : root.GetComponentsInChildren<BookPage>()) {
+    for (BookPage* page : ActiveTree<BookPage>(root.GetGameObject())) {
         pages.emplace_back(page);
     }
     return pages;
@@ -35,11 +36,11 @@ std::vector<engine::Handle<BookPage>> CollectPages(const engine::Component& root
 
 void BookPage::OnCreate() {
     m_obstacles.clear();
-    for (Obstacle* obstacle : GetComponentsInChildren<Obstacle>()) {
+    for (Obstacle* obstacle : ActiveTree<Obstacle>(GetGameObject())) {
         m_obstacles.emplace_back(obstacle);
     }
     m_colliders.clear();
-    for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>()) {
+    for (engine::Collider* collider : ActiveTree<engine::Collider>(GetGameObject())) {
         m_colliders.emplace_back(collider);
     }
     EnableObstacle(false);
