@@ -1,7 +1,16 @@
-// Creating objects, placing them in the tree, and the create/enable/disable steps.
+// Creating objects, placing them in the tree, the type index, and the create/enable/disable steps.
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace detail {
+int NextIndexSlot() {
+    static int next = 0;
+    return next++;
+}
+} // namespace detail
 
 void World::PreOrder(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
@@ -45,6 +54,15 @@ void World::AttachToParent(Transform& transform, Transform* parent, int index) {
     } else {
         siblings->insert(siblings->begin() + index, &transform);
     }
+    const GameObject* above = parent != nullptr ? &parent->GetGameObject() : nullptr;
+    if (!object.m_inScene && (above == nullptr || above->m_inScene)) {
+        JoinScene(object);
+    }
+    // What is put under an object that is being destroyed goes with it.
+    if (above != nullptr && above->m_doomed && !object.m_doomed) {
+        Doom(object);
+        ++m_doomChanges;
+    }
 }
 
 void World::DetachFromParent(Transform& transform) {
@@ -67,43 +85,46 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
     if (active == object.m_activeInHierarchy || object.m_isTemplate) {
         return;
     }
+    const StepGuard guard(*this);
     object.m_activeInHierarchy = active;
-    // Steps may add components or children; walk what was there when the change began.
-    std::vector<Component*> components;
-    components.reserve(object.m_components.size());
-    for (const auto& component : object.m_components) {
-        components.push_back(component.get());
-    }
-    const Handle<GameObject> alive(object);
-    for (Component* component : components) {
-        if (!alive || object.m_activeInHierarchy != active) {
-            break;
-        }
+    // Steps may add components or children, or switch the object back; walk what was there when
+    // the change began, and stop once the change is undone. Components added meanwhile have had
+    // their steps from the add.
+    const std::size_t count = object.m_components.size();
+    for (std::size_t i = 0; i < count && object.m_activeInHierarchy == active; ++i) {
+        Component& component = *object.m_components[i];
         if (active) {
-            if (!component->m_created) {
-                component->m_created = true;
-                component->OnCreate();
+            if (!component.m_created) {
+                component.m_created = true;
+                component.OnCreate();
             }
-            if (component->m_enabled && !component->m_markedForDestroy && object.m_activeInHierarchy) {
-                MakeLive(*component);
+            if (component.m_enabled && !component.m_markedForDestroy && object.m_activeInHierarchy) {
+                MakeLive(component);
             }
         } else {
-            MakeDormant(*component);
+            MakeDormant(component);
         }
     }
-    if (!alive || object.m_activeInHierarchy != active) {
+    if (object.m_activeInHierarchy != active) {
         return;
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
+    // The children are copied to the scratch stack, since steps may move them; deeper levels
+    // stack theirs above this stretch and take them off again.
+    const std::vector<Transform*>& children = object.GetTransform().m_children;
+    const std::size_t from = m_walkScratch.size();
+    m_walkScratch.insert(m_walkScratch.end(), children.begin(), children.end());
+    const std::size_t to = m_walkScratch.size();
+    for (std::size_t i = from; i < to; ++i) {
+        Transform* child = m_walkScratch[i];
         if (child->m_parent == &object.GetTransform()) {
             RefreshActive(child->GetGameObject(), active);
         }
     }
+    m_walkScratch.resize(from);
 }
 
 void World::MakeLive(Component& component) {
-    if (component.m_live || dynamic_cast<Transform*>(&component) != nullptr) {
+    if (component.m_live || &component == component.m_gameObject->m_transform) {
         return;
     }
     component.m_live = true;
@@ -136,13 +157,78 @@ void World::RegisterForUpdate(Component& component) {
 
 void World::OnComponentAttached(Component& component) {
     GameObject& object = component.GetGameObject();
+    if (object.m_inScene) {
+        Index(component);
+    }
+    if (object.m_doomed) {
+        component.m_markedForDestroy = true;
+        component.m_doomed = true;
+        ++m_doomChanges;
+    }
     if (!object.m_activeInHierarchy) {
         return;
     }
+    const StepGuard guard(*this);
     component.m_created = true;
     component.OnCreate();
     if (component.m_enabled && !component.m_markedForDestroy && object.m_activeInHierarchy) {
         MakeLive(component);
+    }
+}
+
+const detail::IndexBucket& World::Bucket(int slot, void* (*match)(Component&)) const {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < m_buckets.size() && m_buckets[at]) {
+        return *m_buckets[at];
+    }
+    if (at >= m_buckets.size()) {
+        m_buckets.resize(at + 1);
+    }
+    m_buckets[at] = std::make_unique<detail::IndexBucket>();
+    detail::IndexBucket& bucket = *m_buckets[at];
+    bucket.match = match;
+    for (const auto& [id, object] : m_objects) {
+        if (!object->m_inScene) {
+            continue;
+        }
+        for (const auto& component : object->m_components) {
+            if (void* typed = match(*component)) {
+                bucket.entries.push_back({detail::IndexKey(*component), component.get(), typed});
+            }
+        }
+    }
+    std::sort(bucket.entries.begin(), bucket.entries.end(),
+              [](const detail::IndexEntry& a, const detail::IndexEntry& b) { return a.key < b.key; });
+    m_bucketList.push_back(&bucket);
+    return bucket;
+}
+
+void World::JoinScene(GameObject& object) {
+    object.m_inScene = true;
+    for (const auto& component : object.m_components) {
+        Index(*component);
+    }
+    for (Transform* child : object.GetTransform().m_children) {
+        JoinScene(child->GetGameObject());
+    }
+}
+
+void World::Index(Component& component) const {
+    const std::uint64_t key = detail::IndexKey(component);
+    for (detail::IndexBucket* bucket : m_bucketList) {
+        void* typed = bucket->match(component);
+        if (typed == nullptr) {
+            continue;
+        }
+        auto& entries = bucket->entries;
+        // Newcomers usually belong at the end; otherwise find their place.
+        auto at =
+            entries.empty() || entries.back().key < key
+                ? entries.end()
+                : std::upper_bound(entries.begin(), entries.end(), key,
+                                   [](std::uint64_t k, const detail::IndexEntry& e) { return k < e.key; });
+        entries.insert(at, {key, &component, typed});
+        ++bucket->changes;
     }
 }
 
