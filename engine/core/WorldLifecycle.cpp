@@ -38,6 +38,7 @@ void World::Adopt(GameObject& root, Transform* parent) {
 }
 
 void World::AttachToParent(Transform& transform, Transform* parent, int index) {
+    transform.MarkChanged();
     GameObject& object = transform.GetGameObject();
     std::vector<Transform*>* siblings = nullptr;
     if (parent != nullptr) {
@@ -66,6 +67,7 @@ void World::AttachToParent(Transform& transform, Transform* parent, int index) {
 }
 
 void World::DetachFromParent(Transform& transform) {
+    transform.MarkChanged();
     GameObject& object = transform.GetGameObject();
     std::vector<Transform*>* siblings = nullptr;
     if (transform.m_parent != nullptr) {
