@@ -11,7 +11,7 @@ namespace Zor::Pool {
 
 class PoolManager;
 
-// An object is free when its own active flag is off, wherever it is in the scene tree.
+// A pooled object counts as free exactly when ActiveSelf() is false; inactive parents do not matter.
 // A clone destroyed by its user is dropped from the pool (and from the manager's id map) when a
 // walk over the list meets it; one marked for destruction this frame counts as destroyed.
 // A missing template gives no object (the resource store has logged it).
@@ -26,7 +26,7 @@ public:
     void RecoveryObject(engine::GameObject& recovery);
     // Parks every object of the pool, handed out or not.
     void RecoveryAllObjs();
-    // Every clone this pool made, in the order of creation.
+    // The clones, oldest first; a clone handed out stays listed.
     const std::vector<engine::Handle<engine::GameObject>>& GetObjs() const { return m_pools; }
 
 private:

@@ -9,8 +9,9 @@
 
 // Copies of a SimpleTimer are the same timer: they share its counts, listeners and running flag,
 // and the timer lives while any copy (or the manager, while it runs) holds it.
-// Firings are counted against the accumulated running time, so they do not drift; one Update can
-// fire several times. Each firing calls the listeners registered when it began, in order.
+// Each firing consumes one interval of the running total rather than restarting a countdown, so
+// rounding never piles up from one firing to the next, and a long Update catches up with several
+// firings. Each firing calls the listeners registered when it began, in order.
 class SimpleTimer {
 public:
     // A parameterless listener. Copies compare equal, so a listener that was added can be removed

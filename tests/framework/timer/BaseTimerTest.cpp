@@ -31,7 +31,7 @@ TEST(BaseTimer, CyclesEndWhenElapsedReachesDurationOnePerUpdate) {
     const Case cases[] = {
         {0.0f, 3, {0.0f, 0.0f, 0.0f, 0.0f}, {1, 2, 3, 3}, true},
         {1.0f, 1, {0.5f, 0.5f}, {0, 1}, true},
-        // the time beyond the duration is dropped, not carried into the next cycle
+        // a long step ends one cycle and the next one starts from zero
         {1.0f, 5, {2.5f, 0.9f, 0.1f}, {1, 1, 2}, false},
         {0.0f, 0, {1.0f, 1.0f}, {0, 0}, false},
         {0.0f, -2, {1.0f}, {0}, false},
