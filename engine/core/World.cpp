@@ -63,7 +63,7 @@ std::vector<GameObject*> World::RootObjects() const {
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
     m_systemIndex.emplace(type, system.get());
-    const SystemOrder order = system->Order();
+    const int order = system->Order();
     auto at = std::find_if(m_systems.begin(), m_systems.end(),
                            [order](const std::unique_ptr<System>& s) { return s->Order() > order; });
     m_systems.insert(at, std::move(system));

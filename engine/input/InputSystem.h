@@ -17,7 +17,7 @@ namespace engine {
 class InputSystem final : public System {
 public:
     explicit InputSystem(World& world);
-    SystemOrder Order() const override { return SystemOrder::Input; }
+    int Order() const override { return SystemOrder::Input; }
 
     void ReadInput() override;
 

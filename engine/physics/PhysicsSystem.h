@@ -20,7 +20,7 @@ struct PhysicsBody;
 class PhysicsSystem final : public System {
 public:
     explicit PhysicsSystem(World& world);
-    SystemOrder Order() const override { return SystemOrder::Physics; }
+    int Order() const override { return SystemOrder::Physics; }
     ~PhysicsSystem() override;
 
     // Syncs every collider, then reports the trigger entries of this step.

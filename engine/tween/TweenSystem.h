@@ -15,7 +15,7 @@ namespace engine {
 class TweenSystem final : public System {
 public:
     explicit TweenSystem(World& world);
-    SystemOrder Order() const override { return SystemOrder::Tweens; }
+    int Order() const override { return SystemOrder::Tweens; }
 
     // Advances every tween by the frame time. A tween added before this phase advances in it; one
     // added during it (say, by a completion) starts in the next frame.

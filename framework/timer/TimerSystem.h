@@ -17,7 +17,7 @@ class TimerManager;
 class TimerSystem final : public engine::System {
 public:
     explicit TimerSystem(engine::World& world) : m_world(world) {}
-    engine::SystemOrder Order() const override { return engine::SystemOrder::Timers; }
+    int Order() const override { return engine::SystemOrder::Timers; }
     void Animate() override;
 
 private:

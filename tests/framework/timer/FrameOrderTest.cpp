@@ -20,7 +20,7 @@
 namespace {
 
 using engine::GameObject;
-using engine::SystemOrder;
+namespace SystemOrder = engine::SystemOrder;
 
 std::vector<std::string> g_timeline;
 
@@ -37,11 +37,11 @@ public:
 };
 
 // A system of a given order that notes its phases.
-template <SystemOrder kOrder>
+template <int kOrder>
 class NotingSystem final : public engine::System {
 public:
     explicit NotingSystem(engine::World&) {}
-    SystemOrder Order() const override { return kOrder; }
+    int Order() const override { return kOrder; }
     void ReadInput() override {
         if (kOrder == SystemOrder::UiEvents) {
             Note("ui events");
