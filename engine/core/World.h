@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -241,6 +242,9 @@ private:
     // Buckets by IndexSlot; m_bucketList holds the ones made so far, in the order they were made.
     mutable std::vector<std::unique_ptr<detail::IndexBucket>> m_buckets;
     mutable std::vector<detail::IndexBucket*> m_bucketList;
+    // For each dynamic component type seen, which of the first 64 buckets it belongs to, so that a
+    // joining component is cast only for the buckets it matches. Cleared when a bucket is made.
+    mutable std::unordered_map<const std::type_info*, std::uint64_t> m_bucketMatches;
 
     std::vector<std::unique_ptr<System>> m_systems;
     std::unordered_map<std::type_index, System*> m_systemIndex;

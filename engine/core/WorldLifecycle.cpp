@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -202,6 +203,7 @@ const detail::IndexBucket& World::Bucket(int slot, void* (*match)(Component&)) c
     std::sort(bucket.entries.begin(), bucket.entries.end(),
               [](const detail::IndexEntry& a, const detail::IndexEntry& b) { return a.key < b.key; });
     m_bucketList.push_back(&bucket);
+    m_bucketMatches.clear();
     return bucket;
 }
 
@@ -216,13 +218,18 @@ void World::JoinScene(GameObject& object) {
 }
 
 void World::Index(Component& component) const {
-    const std::uint64_t key = detail::IndexKey(component);
-    for (detail::IndexBucket* bucket : m_bucketList) {
-        void* typed = bucket->match(component);
-        if (typed == nullptr) {
-            continue;
+    constexpr std::size_t kMasked = 64;
+    auto [known, added] = m_bucketMatches.try_emplace(&typeid(component), 0);
+    if (added) {
+        for (std::size_t b = 0; b < m_bucketList.size() && b < kMasked; ++b) {
+            if (m_bucketList[b]->match(component) != nullptr) {
+                known->second |= std::uint64_t{1} << b;
+            }
         }
-        auto& entries = bucket->entries;
+    }
+    const std::uint64_t key = detail::IndexKey(component);
+    auto insert = [key, &component](detail::IndexBucket& bucket, void* typed) {
+        auto& entries = bucket.entries;
         // Newcomers usually belong at the end; otherwise find their place.
         auto at =
             entries.empty() || entries.back().key < key
@@ -230,7 +237,16 @@ void World::Index(Component& component) const {
                 : std::upper_bound(entries.begin(), entries.end(), key,
                                    [](std::uint64_t k, const detail::IndexEntry& e) { return k < e.key; });
         entries.insert(at, {key, &component, typed});
-        ++bucket->changes;
+        ++bucket.changes;
+    };
+    for (std::uint64_t mask = known->second; mask != 0; mask &= mask - 1) {
+        detail::IndexBucket& bucket = *m_bucketList[static_cast<std::size_t>(std::countr_zero(mask))];
+        insert(bucket, bucket.match(component));
+    }
+    for (std::size_t b = kMasked; b < m_bucketList.size(); ++b) {
+        if (void* typed = m_bucketList[b]->match(component)) {
+            insert(*m_bucketList[b], typed);
+        }
     }
 }
 

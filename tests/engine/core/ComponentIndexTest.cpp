@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +108,26 @@ TEST(ComponentIndex, TemplatesAreLeftOutAndTheirClonesJoin) {
     EXPECT_TRUE(NamesOf<Shape>(world, ComponentFilter::All).empty());
     world.Clone(original);
     EXPECT_EQ(NamesOf<Shape>(world), (Names{"a", "a1", "a1"}));
+}
+
+template <int N>
+class Numbered : public engine::Component {};
+template <int... N>
+int QueryEach(const World& world, std::integer_sequence<int, N...>) {
+    return (0 + ... + (world.FindFirst<Numbered<N>>() != nullptr ? 1 : 0));
+}
+
+TEST(ComponentIndex, ManyQueriedTypesEachKeepTheirOwn) {
+    World world;
+    constexpr auto kTypes = std::make_integer_sequence<int, 70>();
+    EXPECT_EQ(QueryEach(world, kTypes), 0);
+    // One type among the first buckets, one past those the joining step keeps a mask for.
+    GameObject& object = world.CreateGameObject("o");
+    auto& early = object.AddComponent<Numbered<3>>();
+    auto& late = object.AddComponent<Numbered<68>>();
+    EXPECT_EQ(QueryEach(world, kTypes), 2);
+    EXPECT_EQ(world.FindFirst<Numbered<3>>(), &early);
+    EXPECT_EQ(world.FindFirst<Numbered<68>>(), &late);
 }
 
 #ifndef NDEBUG
