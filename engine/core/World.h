@@ -180,6 +180,24 @@ private:
 
     // The object and its descendants, parents before children.
     static void PreOrder(GameObject& object, std::vector<GameObject*>& out);
+    // Calls `visit` on the object and its descendants, depth first, parents before children and
+    // siblings in order, going below an object only when `visit` returns true. Without recursion,
+    // so deep chains cannot exhaust the stack; `visit` must not change the tree.
+    template <class Visit>
+    void VisitSubtree(GameObject& root, Visit visit) {
+        const std::size_t base = m_visitStack.size();
+        m_visitStack.push_back(&root);
+        while (m_visitStack.size() > base) {
+            GameObject& object = *m_visitStack.back();
+            m_visitStack.pop_back();
+            if (visit(object)) {
+                const std::vector<Transform*>& children = object.GetTransform().m_children;
+                for (std::size_t i = children.size(); i-- > 0;) {
+                    m_visitStack.push_back(&children[i]->GetGameObject());
+                }
+            }
+        }
+    }
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
     Component* CloneFor(const Component& component, Transform* parent);
 
@@ -198,7 +216,7 @@ private:
     void Index(Component& component) const;
 
     // Destruction: marks a subtree as going in this step, runs the steps of the doomed, frees them.
-    static void MarkSubtree(GameObject& object);
+    void MarkSubtree(GameObject& root);
     void DestroyMarked();
     void Doom(GameObject& object);
     void RunDoomSteps(std::size_t from);
@@ -229,8 +247,15 @@ private:
     std::vector<std::function<void()>> m_endOfFrame;
     std::vector<std::function<void()>> m_endOfFrameSpare;
 
-    // The children an activation change is walking, one stretch per level of the walk.
-    std::vector<Transform*> m_walkScratch;
+    // The objects an activation change has still to visit.
+    struct ActivationEntry {
+        Transform* transform;
+        Transform* parent; // where the object was when it was stacked; null for the walk's root
+        bool parentActive;
+    };
+    std::vector<ActivationEntry> m_activationStack;
+    std::vector<GameObject*> m_visitStack;
+    std::vector<GameObject*> m_freeScratch;
     // This destruction step's objects (every subtree parents first) and lone components.
     std::vector<GameObject*> m_doomedObjects;
     std::vector<Component*> m_doomedComponents;

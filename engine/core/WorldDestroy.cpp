@@ -7,14 +7,14 @@
 
 namespace engine {
 
-void World::MarkSubtree(GameObject& object) {
-    object.m_markedForDestroy = true;
-    for (const auto& component : object.m_components) {
-        component->m_markedForDestroy = true;
-    }
-    for (Transform* child : object.GetTransform().m_children) {
-        MarkSubtree(child->GetGameObject());
-    }
+void World::MarkSubtree(GameObject& root) {
+    VisitSubtree(root, [](GameObject& object) {
+        object.m_markedForDestroy = true;
+        for (const auto& component : object.m_components) {
+            component->m_markedForDestroy = true;
+        }
+        return true;
+    });
 }
 
 void World::Destroy(Object& object) {
@@ -86,20 +86,21 @@ void World::DestroyMarked() {
     FreeDoomed();
 }
 
-void World::Doom(GameObject& object) {
-    if (object.m_doomed) {
-        return;
-    }
-    object.m_doomed = true;
-    object.m_markedForDestroy = true;
-    for (const auto& component : object.m_components) {
-        component->m_markedForDestroy = true;
-        component->m_doomed = true;
-    }
-    m_doomedObjects.push_back(&object);
-    for (Transform* child : object.GetTransform().m_children) {
-        Doom(child->GetGameObject());
-    }
+void World::Doom(GameObject& root) {
+    VisitSubtree(root, [this](GameObject& object) {
+        // A doomed subtree moved under this one is in the list already.
+        if (object.m_doomed) {
+            return false;
+        }
+        object.m_doomed = true;
+        object.m_markedForDestroy = true;
+        for (const auto& component : object.m_components) {
+            component->m_markedForDestroy = true;
+            component->m_doomed = true;
+        }
+        m_doomedObjects.push_back(&object);
+        return true;
+    });
 }
 
 void World::RunDoomSteps(std::size_t from) {
@@ -159,12 +160,17 @@ void World::FreeDoomed() {
     m_doomedRoots.clear();
 }
 
-void World::FreeTree(GameObject& object) {
-    const std::vector<Transform*>& children = object.GetTransform().m_children;
-    for (std::size_t i = children.size(); i-- > 0;) {
-        FreeTree(children[i]->GetGameObject());
+void World::FreeTree(GameObject& root) {
+    // The reverse of the depth-first order puts every object after all of its descendants.
+    const std::size_t from = m_freeScratch.size();
+    VisitSubtree(root, [this](GameObject& object) {
+        m_freeScratch.push_back(&object);
+        return true;
+    });
+    for (std::size_t i = m_freeScratch.size(); i-- > from;) {
+        m_objects.erase(m_freeScratch[i]->GetInstanceID());
     }
-    m_objects.erase(object.GetInstanceID());
+    m_freeScratch.resize(from);
 }
 
 } // namespace engine

@@ -83,47 +83,55 @@ void World::DetachFromParent(Transform& transform) {
     object.m_isRoot = false;
 }
 
-void World::RefreshActive(GameObject& object, bool parentActive) {
-    const bool active = parentActive && object.m_activeSelf;
-    if (active == object.m_activeInHierarchy || object.m_isTemplate) {
+void World::RefreshActive(GameObject& root, bool parentActive) {
+    if (root.m_isTemplate) {
         return;
     }
     const StepGuard guard(*this);
-    object.m_activeInHierarchy = active;
-    // Steps may add components or children, or switch the object back; walk what was there when
-    // the change began, and stop once the change is undone. Components added meanwhile have had
-    // their steps from the add.
-    const std::size_t count = object.m_components.size();
-    for (std::size_t i = 0; i < count && object.m_activeInHierarchy == active; ++i) {
-        Component& component = *object.m_components[i];
-        if (active) {
-            if (!component.m_created) {
-                component.m_created = true;
-                component.OnCreate();
+    // Depth first without recursion: each entry is an object to bring in line with its parent's
+    // state. Entries above `base` belong to this walk, so a walk started by a step stacks its own.
+    const std::size_t base = m_activationStack.size();
+    m_activationStack.push_back({&root.GetTransform(), nullptr, parentActive});
+    while (m_activationStack.size() > base) {
+        const ActivationEntry entry = m_activationStack.back();
+        m_activationStack.pop_back();
+        // A step run earlier in this walk may have moved the object elsewhere.
+        if (entry.parent != nullptr && entry.transform->m_parent != entry.parent) {
+            continue;
+        }
+        GameObject& object = entry.transform->GetGameObject();
+        const bool active = entry.parentActive && object.m_activeSelf;
+        if (active == object.m_activeInHierarchy) {
+            continue;
+        }
+        object.m_activeInHierarchy = active;
+        // Steps may add components or children, or switch the object back; walk what was there
+        // when the change began, and stop once the change is undone. Components added meanwhile
+        // have had their steps from the add.
+        const std::size_t count = object.m_components.size();
+        for (std::size_t i = 0; i < count && object.m_activeInHierarchy == active; ++i) {
+            Component& component = *object.m_components[i];
+            if (active) {
+                if (!component.m_created) {
+                    component.m_created = true;
+                    component.OnCreate();
+                }
+                if (component.m_enabled && !component.m_markedForDestroy && object.m_activeInHierarchy) {
+                    MakeLive(component);
+                }
+            } else {
+                MakeDormant(component);
             }
-            if (component.m_enabled && !component.m_markedForDestroy && object.m_activeInHierarchy) {
-                MakeLive(component);
-            }
-        } else {
-            MakeDormant(component);
+        }
+        if (object.m_activeInHierarchy != active) {
+            continue;
+        }
+        // The children as they are now, the first on top.
+        const std::vector<Transform*>& children = entry.transform->m_children;
+        for (std::size_t i = children.size(); i-- > 0;) {
+            m_activationStack.push_back({children[i], entry.transform, active});
         }
     }
-    if (object.m_activeInHierarchy != active) {
-        return;
-    }
-    // The children are copied to the scratch stack, since steps may move them; deeper levels
-    // stack theirs above this stretch and take them off again.
-    const std::vector<Transform*>& children = object.GetTransform().m_children;
-    const std::size_t from = m_walkScratch.size();
-    m_walkScratch.insert(m_walkScratch.end(), children.begin(), children.end());
-    const std::size_t to = m_walkScratch.size();
-    for (std::size_t i = from; i < to; ++i) {
-        Transform* child = m_walkScratch[i];
-        if (child->m_parent == &object.GetTransform()) {
-            RefreshActive(child->GetGameObject(), active);
-        }
-    }
-    m_walkScratch.resize(from);
 }
 
 void World::MakeLive(Component& component) {
@@ -207,14 +215,14 @@ const detail::IndexBucket& World::Bucket(int slot, void* (*match)(Component&)) c
     return bucket;
 }
 
-void World::JoinScene(GameObject& object) {
-    object.m_inScene = true;
-    for (const auto& component : object.m_components) {
-        Index(*component);
-    }
-    for (Transform* child : object.GetTransform().m_children) {
-        JoinScene(child->GetGameObject());
-    }
+void World::JoinScene(GameObject& root) {
+    VisitSubtree(root, [this](GameObject& object) {
+        object.m_inScene = true;
+        for (const auto& component : object.m_components) {
+            Index(*component);
+        }
+        return true;
+    });
 }
 
 void World::Index(Component& component) const {

@@ -146,6 +146,27 @@ TEST_F(DyingTree, AChildTakenOutOfADyingTreeStillGoesAndLeavesItsNewParent) {
     EXPECT_EQ(keeper.GetTransform().ChildCount(), 0);
 }
 
+TEST(Teardown, DeepChainsAreSwitchedAndFreedWithoutExhaustingTheStack) {
+    constexpr int kDepth = 50000;
+    World world;
+    engine::Transform* leaf = nullptr;
+    for (int i = 0; i < kDepth; ++i) {
+        leaf = &world.CreateGameObject("n", leaf).GetTransform();
+    }
+    GameObject& root = leaf->Root()->GetGameObject();
+    leaf->GetGameObject().AddComponent<Remains>().Label = "leaf";
+    root.SetActive(false);
+    EXPECT_FALSE(leaf->GetGameObject().ActiveInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(leaf->GetGameObject().ActiveInHierarchy());
+    g_events.clear();
+    world.Destroy(root);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.LiveObjectCount(), 0u);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].size(), std::size_t{kDepth} * 2 - 1 + std::string(".leaf").size());
+}
+
 TEST(CurrentWorld, IsTheNewestLiveWorldWhateverOrderWorldsGoIn) {
     auto a = std::make_unique<World>();
     auto b = std::make_unique<World>();
