@@ -49,7 +49,7 @@ struct WorldSettings {
 // once and leaves it when it is destroyed. A component joins when it is added to a scene object,
 // or when its object becomes part of the scene (created, cloned or loaded); templates are not
 // indexed. Each type's components are kept in the order of their objects' creation, then of their
-// own: for trees built from the top down (scenes, templates, clones, objects created under an
+// own: for trees built from the top down (loaded scenes, clones, objects created under an
 // existing parent) that is depth-first tree order, parents before children; an object moved to
 // another parent later keeps its place.
 class World {
@@ -98,7 +98,8 @@ public:
     bool SceneExists(const std::string& name) const;
 
     // The scene's components of T (T may be any base the components have), in the index order.
-    // The view allocates nothing; the walk must not add or destroy components of T.
+    // The first query of T makes its bucket; after that a view allocates nothing. The walk must
+    // not add or destroy components of T.
     template <class T>
     ComponentView<T> Each(ComponentFilter filter = ComponentFilter::Active) const {
         return ComponentView<T>(Bucket(detail::IndexSlot<T>(), &detail::MatchAs<T>), filter);
