@@ -67,8 +67,9 @@ inline bool Passes(const Component& component, ComponentFilter filter) {
 
 } // namespace detail
 
-// A walk over the indexed components of T (see World::Each). The scene must not gain or lose
-// components of T while the walk goes on; debug builds stop when it does.
+// A walk over the indexed components of T (see World::Each). The index of T must not change while
+// the walk goes on: no component of T joins the scene, and no destruction step runs; debug builds
+// stop when it does.
 template <class T>
 class ComponentView {
 public:

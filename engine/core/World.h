@@ -98,8 +98,9 @@ public:
     bool SceneExists(const std::string& name) const;
 
     // The scene's components of T (T may be any base the components have), in the index order.
-    // The first query of T makes its bucket; after that a view allocates nothing. The walk must
-    // not add or destroy components of T.
+    // The first query of T makes its bucket; after that a view allocates nothing. Nothing may
+    // bring a component of T into the scene while the walk goes on (destroying is fine: components
+    // leave at the frame's destruction step).
     template <class T>
     ComponentView<T> Each(ComponentFilter filter = ComponentFilter::Active) const {
         return ComponentView<T>(Bucket(detail::IndexSlot<T>(), &detail::MatchAs<T>), filter);
