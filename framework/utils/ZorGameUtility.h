@@ -29,8 +29,8 @@ public:
     // text at all is passed on as nullopt.
     static std::optional<std::string> GetDeviceUniqueIdentifier();
 
-    // The epoch plus `timestamp` seconds, to the nearest tick; std::out_of_range outside the years
-    // 1 to 9999 (NaN included).
+    // The epoch plus `timestamp` seconds, to the tick nearest the exact value of the double (halves
+    // away from zero); std::out_of_range outside the years 1 to 9999 (NaN included).
     static UtcDateTime ConvertFromUnixTimestamp(double timestamp);
     // Whole seconds since the epoch, rounded towards minus infinity.
     template <class Duration>
