@@ -138,7 +138,8 @@ void ReadCSV_Zor(benchmark::State& state) {
 }
 BENCHMARK(ReadCSV_Zor)->Unit(benchmark::kMillisecond);
 
-// libcsv building the same rows of strings.
+// libcsv building the same rows of strings, each row reserved at the width of the one before, as
+// ReadCSV does.
 void ReadCSV_Libcsv(benchmark::State& state) {
     const std::string& text = Table();
     using Rows = std::vector<std::vector<std::string>>;
@@ -150,7 +151,11 @@ void ReadCSV_Libcsv(benchmark::State& state) {
         auto onField = [](void* field, std::size_t length, void* data) {
             static_cast<Rows*>(data)->back().emplace_back(static_cast<const char*>(field), length);
         };
-        auto onRow = [](int, void* data) { static_cast<Rows*>(data)->emplace_back(); };
+        auto onRow = [](int, void* data) {
+            auto& all = *static_cast<Rows*>(data);
+            const std::size_t width = all.back().size();
+            all.emplace_back().reserve(width);
+        };
         csv_parse(&parser, text.data(), text.size(), onField, onRow, &rows);
         csv_fini(&parser, onField, onRow, &rows);
         csv_free(&parser);

@@ -111,8 +111,15 @@ CsvConverter::Row CsvConverter::ParseCSVline(std::string_view line, std::size_t&
 void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells) {
     std::size_t wordStart = iStart;
     bool quoted = false;
+    // Any quote in a cell opens quoted text, so this tells whether the cell holds one.
+    bool cellHasQuote = false;
     const std::size_t size = line.size();
     const char* data = line.data();
+    auto addCell = [&](std::size_t end) {
+        AddCell(cells, line.substr(wordStart, end - wordStart), cellHasQuote);
+        wordStart = end + 1;
+        cellHasQuote = false;
+    };
     while (iStart < size) {
         if (quoted) {
             const void* next = std::memchr(data + iStart, kQuote, size - iStart);
@@ -142,41 +149,54 @@ void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char sep
                 break;
             }
             if (c == '\n' || c == separator) {
-                AddCSVtoken(cells, line, iStart, wordStart);
+                addCell(iStart);
                 if (c == '\n') {
                     ++iStart;
                     return;
                 }
             } else {
                 quoted = true;
+                cellHasQuote = true;
             }
         }
         ++iStart;
     }
     if (wordStart < size) {
-        AddCSVtoken(cells, line, size, wordStart);
+        addCell(size);
     }
 }
 
 void CsvConverter::AddCSVtoken(Row& list, std::string_view line, std::size_t iEnd, std::size_t& iWordStart) {
     const std::string_view token = line.substr(iWordStart, iEnd - iWordStart);
     iWordStart = iEnd + 1;
-    if (token.find(kQuote) == std::string_view::npos) {
+    AddCell(list, token, token.find(kQuote) != std::string_view::npos);
+}
+
+void CsvConverter::AddCell(Row& list, std::string_view token, bool hasQuote) {
+    if (!hasQuote) {
         list.emplace_back(token);
         return;
     }
-    std::string cell;
+    // Each quote is kept and the one that pairs with it skipped, a stretch at a time.
+    std::string& cell = list.emplace_back();
     cell.reserve(token.size());
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        cell.push_back(token[i]);
-        if (token[i] == kQuote && i + 1 < token.size() && token[i + 1] == kQuote) {
-            ++i;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t quote = token.find(kQuote, from);
+        if (quote == std::string_view::npos) {
+            cell.append(token.substr(from));
+            break;
+        }
+        cell.append(token.substr(from, quote + 1 - from));
+        from = quote + 1;
+        if (from < token.size() && token[from] == kQuote) {
+            ++from;
         }
     }
     if (cell.size() >= 2 && cell.front() == kQuote && cell.back() == kQuote) {
-        cell = cell.substr(1, cell.size() - 2);
+        cell.pop_back();
+        cell.erase(0, 1);
     }
-    list.push_back(std::move(cell));
 }
 
 CsvConverter::Datas CsvConverter::GetCsvDatas(const std::string& fileName, std::string_view csvTxt) {

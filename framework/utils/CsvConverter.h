@@ -75,6 +75,7 @@ public:
 
 private:
     static void ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells);
+    static void AddCell(Row& list, std::string_view token, bool hasQuote);
     template <class T>
     static T ConvertTo(std::string_view piece) {
         if constexpr (std::is_same_v<T, std::string>) {
