@@ -20,9 +20,9 @@ namespace Zor::Event {
 
 class EventManager;
 
-// Every write of Active calls OnActiveChanged, even when the value stays. The write made by the
-// constructor is announced by MakeListener once the object is complete, since a base constructor
-// cannot reach an override: build subclasses that override OnActiveChanged with MakeListener.
+// SetActive always ends in OnActiveChanged, also when the flag keeps its value. The initial flag
+// is announced by MakeListener after construction, as a base constructor would only reach this
+// class's version: create subclasses that override OnActiveChanged through MakeListener.
 //
 // The table is the truth: an entry replaced, or removed by any path, is not called again. The bus
 // calls OnEvent, which a subclass may override; for a listener of exactly this class it calls the
@@ -138,7 +138,8 @@ public:
     // The entry's callback when the table has one for the id with a callback, and the listener is
     // active or the entry is called when inactive; no result otherwise.
     std::optional<EventResult> OnEvent(int eventName, const std::any& eventData) override;
-    // Leaves the bus for every id of the table and empties it; the listener may subscribe again.
+    // Unregisters every id of the table from the bus, then clears the table; ListenForEvent works
+    // again afterwards.
     void Destroy() override;
 
 protected:

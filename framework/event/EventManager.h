@@ -23,10 +23,10 @@ public:
         : std::logic_error("[EventManager] - Listener is already registered for this object.") {}
 };
 
-// A dispatch walks the listeners as they were when it began: registrations and removals made
-// by callbacks take effect from the next SendEvent, and a listener removed during a dispatch is
-// still called later in it. Only a listener that is deleted is skipped at once.
-// Listeners of equal priority are called in the order they registered.
+// SendEvent sees the listeners of the moment it started: whatever its callbacks register or
+// remove counts from the following SendEvent on, so a listener removed mid-dispatch may still be
+// reached by it. Deletion is the exception, taking effect immediately. Ties in priority go to the
+// earlier registration.
 //
 // Each id keeps one sorted list, which is also what a dispatch walks. A registration or removal
 // changes it where it lies, with no allocation once it has grown; only when a dispatch is walking
