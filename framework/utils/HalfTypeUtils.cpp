@@ -14,12 +14,15 @@ namespace Zor::Network::Utils {
 namespace {
 
 // Four lanes in the compiler's generic vectors: SSE2 on x86, SIMD128 on WebAssembly, NEON on ARM.
+// The steps are forced inline, so that the loop keeps its vectors in registers at any level of
+// optimisation.
+#define TOPPLE_HALF_INLINE __attribute__((always_inline)) inline
 using Ints = std::int32_t __attribute__((vector_size(16)));
 using Words = std::uint32_t __attribute__((vector_size(16)));
 using Floats = float __attribute__((vector_size(16)));
 using Halves = std::int16_t __attribute__((vector_size(16)));
 
-Ints Load(const float* in) {
+TOPPLE_HALF_INLINE Ints Load(const float* in) {
     Ints lanes;
     std::memcpy(&lanes, in, sizeof lanes);
     return lanes;
@@ -31,32 +34,34 @@ Ints Load(const float* in) {
 // half subnormal steps with 13 bits below the point, which truncation cuts off (the bits lost
 // are kept as a sticky bit). Truncation, the conversion back and the comparison are exact in
 // every rounding mode. Both kinds then round to nearest even on bit 13 alike.
-Ints Magnitude(Ints bits) {
+// Sums are taken in unsigned lanes, where they wrap; comparisons in signed ones, which vector
+// units have (the magnitude fits in 31 bits).
+TOPPLE_HALF_INLINE Ints Magnitude(Ints bits) {
     const Ints a = bits & 0x7FFFFFFF;
-    const Ints isSubnormal = a < (113 << 23);
-    const Ints scaledBits = (a + (37 << 23)) & isSubnormal;
+    const Words isSubnormal = Words(a < (113 << 23));
+    const Words scaledBits = (Words(a) + (37u << 23)) & isSubnormal;
     Floats scaled;
     std::memcpy(&scaled, &scaledBits, sizeof scaled);
-    const Ints whole = __builtin_convertvector(scaled, Ints);
-    const Ints sticky = Ints(Words(scaled != __builtin_convertvector(whole, Floats)) >> 31);
-    const Ints rebiased = (a - (112 << 23)) & ~isSubnormal;
-    const Words fixed = Words(whole | sticky | rebiased);
+    const Words whole = Words(__builtin_convertvector(scaled, Ints));
+    const Words sticky = Words(scaled != __builtin_convertvector(Ints(whole), Floats)) >> 31;
+    const Words rebiased = (Words(a) - (112u << 23)) & ~isSubnormal;
+    const Words fixed = whole | sticky | rebiased;
     return Ints((fixed + 0xFFFu + ((fixed >> 13) & 1u)) >> 13);
 }
 
 // The payload bits a NaN keeps (1 when its top ten are all zero), 0 for everything else.
-Ints NanPayload(Ints bits) {
+TOPPLE_HALF_INLINE Ints NanPayload(Ints bits) {
     const Ints a = bits & 0x7FFFFFFF;
     const Ints payload = (a >> 13) & 0x3FF;
     return (payload - (payload == 0)) & (a > 0x7F800000);
 }
 
-Ints Sign(Ints bits) {
+TOPPLE_HALF_INLINE Ints Sign(Ints bits) {
     return (bits >> 16) & -0x8000;
 }
 
 // Eight halves: large magnitudes saturate to 0x7C00 (infinity), NaNs then take their payload.
-void ConvertEight(const float* in, std::uint16_t* out) {
+TOPPLE_HALF_INLINE void ConvertEight(const float* in, std::uint16_t* out) {
     const Ints low = Load(in);
     const Ints high = Load(in + 4);
 #if defined(__SSE2__)

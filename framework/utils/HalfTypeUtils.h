@@ -35,10 +35,14 @@ public:
         const std::uint32_t mantissa = (a & 0x7FFFFFu) | 0x800000u;
         std::uint32_t subnormal = (mantissa >> 11) | static_cast<std::uint32_t>((mantissa & 0x7FFu) != 0);
         const std::uint32_t steps = exponent - 102u;
-        for (const std::uint32_t bit : {0u, 1u, 2u, 3u}) {
+        const auto shiftIf = [&subnormal, steps, mask](std::uint32_t bit, std::uint32_t by) {
             const std::uint32_t take = mask(((steps >> bit) & 1u) != 0);
-            subnormal = (subnormal & ~take) | ((subnormal << (1u << bit)) & take);
-        }
+            subnormal = (subnormal & ~take) | ((subnormal << by) & take);
+        };
+        shiftIf(0, 1);
+        shiftIf(1, 2);
+        shiftIf(2, 4);
+        shiftIf(3, 8);
         const std::uint32_t isNormal = mask(exponent >= 113);
         const std::uint32_t isSubnormal = mask(exponent >= 102) & ~isNormal;
         const std::uint32_t fixed = (subnormal & isSubnormal) | ((a - (112u << 23)) & isNormal);
