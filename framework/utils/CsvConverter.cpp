@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -86,13 +87,16 @@ std::string_view CsvConverter::Trim(std::string_view text) {
 
 std::vector<CsvConverter::Row> CsvConverter::ReadCSV(std::string_view text, char separator) {
     std::vector<Row> rows;
+    // One row per line feed at most (quoted cells may hold some), plus a last unended line.
+    rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    const Stops stops(separator);
     std::size_t position = 0;
     std::size_t width = 0;
     while (position < text.size()) {
         Row& row = rows.emplace_back();
         // Rows of a table mostly have the same number of cells.
         row.reserve(width);
-        ParseRow(text, position, separator, row);
+        ParseRow(text, position, stops, row);
         width = row.size();
     }
     return rows;
@@ -104,11 +108,17 @@ std::vector<CsvConverter::Row> CsvConverter::ReadCSV(std::span<const std::uint8_
 
 CsvConverter::Row CsvConverter::ParseCSVline(std::string_view line, std::size_t& iStart, char separator) {
     Row cells;
-    ParseRow(line, iStart, separator, cells);
+    ParseRow(line, iStart, Stops(separator), cells);
     return cells;
 }
 
-void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells) {
+CsvConverter::Stops::Stops(char separator) : m_separator(separator) {
+    m_stops[static_cast<unsigned char>(separator)] = true;
+    m_stops[static_cast<unsigned char>('\n')] = true;
+    m_stops[static_cast<unsigned char>(kQuote)] = true;
+}
+
+void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, const Stops& stops, Row& cells) {
     std::size_t wordStart = iStart;
     bool quoted = false;
     // Any quote in a cell opens quoted text, so this tells whether the cell holds one.
@@ -137,18 +147,14 @@ void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char sep
                 iStart += 1;
             }
         } else {
-            char c = 0;
-            while (iStart < size) {
-                c = data[iStart];
-                if (c == separator || c == '\n' || c == kQuote) {
-                    break;
-                }
+            while (iStart < size && !stops[data[iStart]]) {
                 ++iStart;
             }
             if (iStart == size) {
                 break;
             }
-            if (c == '\n' || c == separator) {
+            const char c = data[iStart];
+            if (c == '\n' || c == stops.Separator()) {
                 addCell(iStart);
                 if (c == '\n') {
                     ++iStart;
@@ -177,10 +183,16 @@ void CsvConverter::AddCell(Row& list, std::string_view token, bool hasQuote) {
         list.emplace_back(token);
         return;
     }
-    // Each quote is kept and the one that pairs with it skipped, a stretch at a time.
+    // Quote pairs become one quote, a stretch at a time. A cell that begins with a quote usually
+    // ends with one too and loses both, so that first quote is held back rather than written and
+    // erased again.
     std::string& cell = list.emplace_back();
     cell.reserve(token.size());
+    const bool opens = token.front() == kQuote;
     std::size_t from = 0;
+    if (opens) {
+        from = token.size() > 1 && token[1] == kQuote ? 2 : 1;
+    }
     for (;;) {
         const std::size_t quote = token.find(kQuote, from);
         if (quote == std::string_view::npos) {
@@ -193,9 +205,13 @@ void CsvConverter::AddCell(Row& list, std::string_view token, bool hasQuote) {
             ++from;
         }
     }
-    if (cell.size() >= 2 && cell.front() == kQuote && cell.back() == kQuote) {
+    if (!opens) {
+        return;
+    }
+    if (!cell.empty() && cell.back() == kQuote) {
         cell.pop_back();
-        cell.erase(0, 1);
+    } else {
+        cell.insert(cell.begin(), kQuote);
     }
 }
 
