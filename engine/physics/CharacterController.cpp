@@ -53,8 +53,9 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
     CollisionFlags flags = CollisionFlags::None;
     Landing landing;
     glm::vec3 end = Passes(*physics, from, delta, stepUp, flags, landing);
-    const float foot = from.y - WorldShape().size.y * 0.5f;
-    if (stepUp > 0.0f && (landing.steep || landing.height - foot > stepUp)) {
+    // A grounded capsule rests a skin above what it stands on: step heights count from there.
+    const float ground = from.y - WorldShape().size.y * 0.5f - m_skinWidth;
+    if (stepUp > 0.0f && (landing.steep || landing.height - ground > stepUp)) {
         // The step led onto a slope too steep to stand on, or onto something higher than a step:
         // walk as if there were no step.
         flags = CollisionFlags::None;
