@@ -64,7 +64,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
 
     Transform& transform = GetTransform();
     transform.SetPosition(transform.Position() + (end - start));
-    physics->Sync();
+    // The contact tests left the body where they last tried it.
+    physics->Sync(*this);
     m_grounded = HasFlag(flags, CollisionFlags::Below);
     return flags;
 }

@@ -4,11 +4,14 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -16,11 +19,15 @@ namespace engine {
 struct PhysicsBody {
     Handle<Collider> collider;
     int id = 0;
+    // When the body joined: triggers are gone through in this order, the same on every run.
+    std::uint64_t order = 0;
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
     ColliderShape shapeKey;
     bool trigger = false;
     bool placed = false;
+    // Placed or reshaped since the last trigger pass.
+    bool moved = true;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Ids of the colliders inside this trigger, sorted.
@@ -62,11 +69,21 @@ std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
 PhysicsBody* BodyOf(const btCollisionObject* object) {
     return static_cast<PhysicsBody*>(object->getUserPointer());
 }
+PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
+    return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// A collider takes its body out when it stops being live, so a body always has its collider.
+Collider& ColliderOf(const PhysicsBody& body) {
+    Collider* collider = body.collider.Get();
+    assert(collider != nullptr &&
+           "[PhysicsSystem] a body's collider is gone; it left without removing its body");
+    return *collider;
+}
 
 // Colliders on the mover's own object or below it never stop it.
 bool IsOwnPart(const PhysicsBody& body, const Transform& mover) {
-    const Collider* collider = body.collider.Get();
-    return collider == nullptr || collider->GetTransform().IsChildOf(mover);
+    return ColliderOf(body).GetTransform().IsChildOf(mover);
 }
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
@@ -76,8 +93,7 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
         m_collisionFilterMask = kSolidGroup;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestConvexResultCallback::needsCollision(proxy) &&
-               !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), m_mover);
+        return ClosestConvexResultCallback::needsCollision(proxy) && !IsOwnPart(*BodyOf(proxy), m_mover);
     }
     const Transform& m_mover;
 };
@@ -90,8 +106,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ClosestRayResultCallback::needsCollision(proxy) &&
-               (m_ignore == nullptr ||
-                !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *m_ignore));
+               (m_ignore == nullptr || !IsOwnPart(*BodyOf(proxy), *m_ignore));
     }
     const Transform* m_ignore;
 };
@@ -103,8 +118,8 @@ glm::vec3 Facing(const btVector3& normal, const glm::vec3& motion) {
     return glm::dot(n, motion) > 0.0f ? -n : n;
 }
 
-// Gathers the objects overlapping `self`: only real overlaps (negative distance) count, not the near
-// misses within the margin that Bullet also reports.
+// Finds the deepest overlap of `self` with what it is tested against: only real overlaps (negative
+// distance) count, not the near misses within the margin that Bullet also reports.
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     // With `mover`, the colliders of its own tree are left out.
     OverlapCallback(const btCollisionObject& self, int group, int mask, const Transform* mover)
@@ -114,38 +129,46 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ContactResultCallback::needsCollision(proxy) &&
-               (m_mover == nullptr ||
-                !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *m_mover));
+               (m_mover == nullptr || !IsOwnPart(*BodyOf(proxy), *m_mover));
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
+                             const btCollisionObjectWrapper*, int, int) override {
         const float distance = point.getDistance();
         if (distance >= 0.0f) {
             return 0;
         }
-        const bool selfIsA = a->getCollisionObject() == &m_self;
-        const btCollisionObject* other = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
         // The normal points from B towards A.
+        const bool selfIsA = a->getCollisionObject() == &m_self;
         const glm::vec3 out = ToGlm(point.m_normalWorldOnB) * (selfIsA ? 1.0f : -1.0f);
         if (!m_deepest || distance < -m_deepest->depth) {
             m_deepest = PhysicsSystem::Penetration{-distance, out};
         }
-        m_others.push_back(BodyOf(other));
         return 0;
     }
     const btCollisionObject& m_self;
     const Transform* m_mover;
     std::optional<PhysicsSystem::Penetration> m_deepest;
-    std::vector<PhysicsBody*> m_others;
+};
+
+// The pair cache keeps only pairs with a trigger in them; solids meeting solids report nothing.
+struct TriggerPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return ((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kTriggerGroup) != 0;
+    }
 };
 
 } // namespace
 
 struct PhysicsSystem::Bullet {
+    Bullet() { pairs.setOverlapFilterCallback(&triggerPairs); }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    // Queries walk the broadphase tree themselves; no pair cache is needed.
-    btNullPairCache pairs;
+    // Queries walk the broadphase tree themselves; the pairs are the triggers' candidates. The
+    // broadphase adds a pair as soon as two bodies' padded bounds meet; dropping pairs whose bounds
+    // parted is left to the trigger pass.
+    TriggerPairs triggerPairs;
+    btHashedOverlappingPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
@@ -170,6 +193,7 @@ void PhysicsSystem::Add(Collider& collider) {
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &collider;
     body->id = collider.GetInstanceID();
+    body->order = m_nextOrder++;
     body->object.setUserPointer(body.get());
     body->trigger = collider.IsTrigger();
     body->shapeKey = collider.WorldShape();
@@ -200,17 +224,19 @@ void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const gl
         return;
     }
     body.placed = true;
+    body.moved = true;
     body.position = position;
     body.rotation = rotation;
     btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
     body.object.setWorldTransform(pose);
     if (body.object.getBroadphaseHandle() != nullptr) {
         m_bullet->world.updateSingleAabb(&body.object);
+        ++m_counters.placements;
     }
 }
 
 void PhysicsSystem::SyncBody(PhysicsBody& body) {
-    Collider& collider = *body.collider;
+    const Collider& collider = ColliderOf(body);
     const ColliderShape shape = collider.WorldShape();
     const bool inWorld = body.object.getBroadphaseHandle() != nullptr;
     if (!(shape == body.shapeKey)) {
@@ -238,6 +264,12 @@ void PhysicsSystem::Sync() {
     }
 }
 
+void PhysicsSystem::Sync(const Collider& collider) {
+    if (collider.m_body != nullptr) {
+        SyncBody(*collider.m_body);
+    }
+}
+
 glm::vec3 PhysicsSystem::BodyCentre(const Collider& collider) const {
     return collider.m_body != nullptr ? collider.m_body->position
                                       : collider.GetTransform().TransformPoint(collider.Center());
@@ -251,45 +283,84 @@ void PhysicsSystem::StepPhysics() {
 
 void PhysicsSystem::CollectTriggerEntries() {
     m_entries.clear();
-    std::vector<std::pair<int, PhysicsBody*>> inside;
-    std::vector<int> staying;
+    m_candidates.clear();
+    auto inside = [](const PhysicsBody& trigger, int otherId) {
+        return std::binary_search(trigger.touching.begin(), trigger.touching.end(), otherId);
+    };
+    btBroadphasePairArray& pairs = m_bullet->pairs.getOverlappingPairArray();
+    // Backwards, because a removed pair's place is taken by the last one.
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        auto* proxyA = static_cast<btDbvtProxy*>(pairs[i].m_pProxy0);
+        auto* proxyB = static_cast<btDbvtProxy*>(pairs[i].m_pProxy1);
+        if (!Intersect(proxyA->leaf->volume, proxyB->leaf->volume)) {
+            m_bullet->pairs.removeOverlappingPair(proxyA, proxyB, &m_bullet->dispatcher);
+            continue;
+        }
+        PhysicsBody& a = *BodyOf(proxyA);
+        PhysicsBody& b = *BodyOf(proxyB);
+        if (&ColliderOf(a).GetGameObject() == &ColliderOf(b).GetGameObject()) {
+            continue;
+        }
+        bool aHasB = false;
+        bool bHasA = false;
+        if (a.moved || b.moved) {
+            aHasB = bHasA = Overlapping(a, b);
+        } else {
+            aHasB = a.trigger && inside(a, b.id);
+            bHasA = b.trigger && inside(b, a.id);
+        }
+        if (aHasB && a.trigger) {
+            m_candidates.push_back({a.order, b.id, &b});
+        }
+        if (bHasA && b.trigger) {
+            m_candidates.push_back({b.order, a.id, &a});
+        }
+    }
+    // The pair cache's order depends on its hashing; bodies' join order and ids give the same order
+    // on every run.
+    std::sort(m_candidates.begin(), m_candidates.end(), [](const Candidate& x, const Candidate& y) {
+        return x.triggerOrder != y.triggerOrder ? x.triggerOrder < y.triggerOrder : x.otherId < y.otherId;
+    });
+    auto next = m_candidates.begin();
     for (const auto& body : m_bodies) {
+        body->moved = false;
         if (!body->trigger) {
             continue;
         }
-        OverlapCallback overlaps(body->object, kTriggerGroup, btBroadphaseProxy::AllFilter, nullptr);
-        m_bullet->world.contactTest(&body->object, overlaps);
-        const GameObject& owner = body->collider->GetGameObject();
-        inside.clear();
-        for (PhysicsBody* other : overlaps.m_others) {
-            if (&other->collider->GetGameObject() != &owner) {
-                inside.emplace_back(other->id, other);
-            }
-        }
-        // Ids give the same order on every run, whatever the broadphase found first.
-        std::sort(inside.begin(), inside.end());
-        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
-        staying.clear();
-        for (const auto& [id, other] : inside) {
-            if (std::binary_search(body->touching.begin(), body->touching.end(), id)) {
-                staying.push_back(id);
+        m_staying.clear();
+        for (; next != m_candidates.end() && next->triggerOrder == body->order; ++next) {
+            if (inside(*body, next->otherId)) {
+                m_staying.push_back(next->otherId);
             } else {
-                m_entries.push_back({body->collider, other->collider, id});
+                m_entries.push_back({body->collider, next->other->collider, next->otherId});
             }
         }
-        body->touching.swap(staying);
+        // Entries join once they are reported.
+        body->touching.assign(m_staying.begin(), m_staying.end());
     }
+    assert(next == m_candidates.end() && "[PhysicsSystem] a trigger candidate has no body in the list");
+}
+
+bool PhysicsSystem::Overlapping(PhysicsBody& a, PhysicsBody& b) {
+    const btBroadphaseProxy& boundsA = *a.object.getBroadphaseHandle();
+    const btBroadphaseProxy& boundsB = *b.object.getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(boundsA.m_aabbMin, boundsA.m_aabbMax, boundsB.m_aabbMin, boundsB.m_aabbMax)) {
+        return false;
+    }
+    ++m_counters.pairTests;
+    OverlapCallback overlap(a.object, kTriggerGroup, btBroadphaseProxy::AllFilter, nullptr);
+    m_bullet->world.contactPairTest(&a.object, &b.object, overlap);
+    return overlap.m_deepest.has_value();
 }
 
 void PhysicsSystem::ReportTriggerEntries() {
-    // Callbacks may disable, destroy or move colliders: every entry is checked again before it is
-    // reported, and each receiver before it is called.
-    const std::vector<Entry> entries = std::move(m_entries);
-    m_entries.clear();
+    // Callbacks may disable, destroy or move colliders, or even step again: the entries and the
+    // receivers are taken out for the loop, and their buffers given back after it.
+    std::vector<Entry> entries = std::exchange(m_entries, std::move(m_spareEntries));
+    std::vector<Handle<Component>> receivers = std::move(m_receivers);
     auto live = [](const Collider* c) {
         return c != nullptr && c->m_body != nullptr && !c->IsMarkedForDestroy();
     };
-    std::vector<Handle<Component>> receivers;
     for (const Entry& entry : entries) {
         Collider* trigger = entry.trigger.Get();
         if (!live(trigger) || !live(entry.other.Get())) {
@@ -312,6 +383,10 @@ void PhysicsSystem::ReportTriggerEntries() {
             }
         }
     }
+    entries.clear();
+    m_spareEntries = std::move(entries);
+    receivers.clear();
+    m_receivers = std::move(receivers);
 }
 
 std::optional<PhysicsSystem::Hit> PhysicsSystem::Sweep(const Collider& mover, const glm::vec3& from,
@@ -324,12 +399,13 @@ std::optional<PhysicsSystem::Hit> PhysicsSystem::Sweep(const Collider& mover, co
     const btTransform start(rotation, ToBt(from));
     const btTransform end(rotation, ToBt(to));
     SweepCallback sweep(start.getOrigin(), end.getOrigin(), mover.GetTransform());
+    ++m_counters.sweeps;
     m_bullet->world.convexSweepTest(body->shape.get(), start, end, sweep);
     if (!sweep.hasHit()) {
         return std::nullopt;
     }
     return Hit{sweep.m_closestHitFraction, ToGlm(sweep.m_hitPointWorld),
-               Facing(sweep.m_hitNormalWorld, to - from), BodyOf(sweep.m_hitCollisionObject)->collider.Get()};
+               Facing(sweep.m_hitNormalWorld, to - from), &ColliderOf(*BodyOf(sweep.m_hitCollisionObject))};
 }
 
 std::optional<PhysicsSystem::Hit> PhysicsSystem::Raycast(const glm::vec3& from, const glm::vec3& to,
@@ -338,12 +414,13 @@ std::optional<PhysicsSystem::Hit> PhysicsSystem::Raycast(const glm::vec3& from, 
         return std::nullopt;
     }
     RayCallback ray(ToBt(from), ToBt(to), ignore);
+    ++m_counters.raycasts;
     m_bullet->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     if (!ray.hasHit()) {
         return std::nullopt;
     }
     return Hit{ray.m_closestHitFraction, ToGlm(ray.m_hitPointWorld), Facing(ray.m_hitNormalWorld, to - from),
-               BodyOf(ray.m_collisionObject)->collider.Get()};
+               &ColliderOf(*BodyOf(ray.m_collisionObject))};
 }
 
 std::optional<PhysicsSystem::Penetration> PhysicsSystem::DeepestPenetration(const Collider& mover,
@@ -354,6 +431,7 @@ std::optional<PhysicsSystem::Penetration> PhysicsSystem::DeepestPenetration(cons
     }
     Place(*body, at, body->rotation);
     OverlapCallback overlaps(body->object, kSolidGroup, kSolidGroup, &mover.GetTransform());
+    ++m_counters.overlapTests;
     m_bullet->world.contactTest(&body->object, overlaps);
     return overlaps.m_deepest;
 }

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,9 @@ namespace engine {
 class Collider;
 struct PhysicsBody;
 
+// Trigger overlaps are kept per pair of colliders whose bounds meet; a pair is tested again only in
+// a step where one of its two colliders moved or changed, otherwise its last answer stands. Once the
+// buffers have grown to the scene, a step allocates nothing.
 class PhysicsSystem final : public System {
 public:
     explicit PhysicsSystem(World& world);
@@ -27,6 +31,8 @@ public:
 
     // Brings every live collider's placement, shape and trigger flag up to date with its object.
     void Sync();
+    // The same for one live collider.
+    void Sync(const Collider& collider);
     int ColliderCount() const { return static_cast<int>(m_bodies.size()); }
 
     struct Hit {
@@ -51,19 +57,38 @@ public:
     // Where the collider's shape centre is in the physics world.
     glm::vec3 BodyCentre(const Collider& collider) const;
 
+    // Running totals of the work done in the collision world, for profiling.
+    struct Counters {
+        std::uint64_t sweeps = 0;
+        std::uint64_t raycasts = 0;
+        std::uint64_t overlapTests = 0; // a shape against every solid near it
+        std::uint64_t pairTests = 0;    // one trigger pair
+        std::uint64_t placements = 0;   // bodies moved in the broadphase
+    };
+    const Counters& GetCounters() const { return m_counters; }
+
 private:
     friend class Collider;
     struct Bullet;
+    // A collider found inside a trigger this step.
+    struct Candidate {
+        std::uint64_t triggerOrder;
+        int otherId;
+        PhysicsBody* other;
+    };
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void SyncBody(PhysicsBody& body);
     void Place(PhysicsBody& body, const glm::vec3& position, const glm::quat& rotation);
     void CollectTriggerEntries();
+    bool Overlapping(PhysicsBody& a, PhysicsBody& b);
     void ReportTriggerEntries();
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
+    std::uint64_t m_nextOrder = 0;
+    Counters m_counters;
 
     struct Entry {
         Handle<Collider> trigger;
@@ -71,6 +96,11 @@ private:
         int otherId;
     };
     std::vector<Entry> m_entries;
+    // Kept between steps so that a step reuses their memory.
+    std::vector<Candidate> m_candidates;
+    std::vector<int> m_staying;
+    std::vector<Entry> m_spareEntries;
+    std::vector<Handle<Component>> m_receivers;
 };
 
 } // namespace engine
