@@ -13,9 +13,10 @@ GameObject& World::CopyNode(const GameObject& original, Transform* parent, bool 
     copy.m_layer = original.m_layer;
     copy.m_activeSelf = original.m_activeSelf;
     Transform& transform = copy.GetTransform();
-    transform.m_localPosition = original.GetTransform().m_localPosition;
-    transform.m_localRotation = original.GetTransform().m_localRotation;
-    transform.m_localScale = original.GetTransform().m_localScale;
+    transform.m_localPosition = original.GetTransform().LocalPosition();
+    transform.m_localRotation = original.GetTransform().LocalRotation();
+    transform.m_localScale = original.GetTransform().LocalScale();
+    transform.MarkChanged();
     if (parent != nullptr) {
         AttachToParent(transform, parent);
     }
@@ -68,6 +69,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, RemapTab
     if (parent == nullptr && !original.IsTemplate()) {
         transform.m_localPosition = original.GetTransform().Position();
         transform.m_localRotation = original.GetTransform().Rotation();
+        transform.MarkChanged();
     }
     Adopt(copy, parent);
     return copy;

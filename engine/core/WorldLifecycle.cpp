@@ -29,6 +29,7 @@ void World::Adopt(GameObject& root, Transform* parent) {
 }
 
 void World::AttachToParent(Transform& transform, Transform* parent, int index) {
+    transform.MarkChanged();
     GameObject& object = transform.GetGameObject();
     std::vector<Transform*>* siblings = nullptr;
     if (parent != nullptr) {
@@ -48,6 +49,7 @@ void World::AttachToParent(Transform& transform, Transform* parent, int index) {
 }
 
 void World::DetachFromParent(Transform& transform) {
+    transform.MarkChanged();
     GameObject& object = transform.GetGameObject();
     std::vector<Transform*>* siblings = nullptr;
     if (transform.m_parent != nullptr) {
