@@ -38,13 +38,14 @@ glm::vec3 TriggerPlace(int trigger) {
 float PageAngle(long long frame, int page) {
     return -static_cast<float>((frame + page * 40) % 300) * 0.45f;
 }
-// The character walks a circle and falls under gravity: two moves a frame.
+// The character walks a circle of radius 3.8 on the fixed boxes, clear of the pages so that it does the
+// same work whether they turn or not, and is pulled down every frame: two moves a frame.
 glm::vec3 WalkMove(long long frame) {
     const float heading = 1.5f * static_cast<float>(frame);
     return engine::math::FromEuler({0.0f, heading, 0.0f}) * glm::vec3(0.0f, 0.0f, 6.0f * kStep);
 }
 const glm::vec3 kFallMove(0.0f, -9.8f * kStep * kStep, 0.0f);
-const glm::vec3 kAvatarStart(0.0f, 1.5f, -3.0f);
+const glm::vec3 kAvatarStart(3.0f, 0.1f, -2.0f);
 
 // Per-step averages of the work each side did, so that the two can be seen to do the same.
 struct Work {
@@ -137,7 +138,8 @@ BENCHMARK(BM_Physics_StepOnlyTheCharacterMoves);
 
 // The same scene written straight against Bullet: the same shapes, filter groups and pair cache of
 // trigger pairs, the pages placed when they turn, the character walked by the same collide-and-slide
-// (its sweeps, surface rays and overlap tests), and trigger pairs tested where one side moved.
+// (its sweeps, surface rays and overlap tests), and trigger pairs tested where one side moved
+// relative to the other.
 constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 
@@ -254,6 +256,36 @@ private:
         }
     }
 
+    // Each pair keeps its last answer with the relative pose it was found at, in a slot it names.
+    struct PairState {
+        bool tested = false;
+        bool overlapping = false;
+        bool reported = false;
+        btTransform relative = btTransform::getIdentity();
+    };
+    static bool SamePlacement(const btTransform& a, const btTransform& b) {
+        constexpr float limit = 1e-4f * 1e-4f;
+        return (a.getOrigin() - b.getOrigin()).length2() <= limit &&
+               (a.getBasis()[0] - b.getBasis()[0]).length2() <= limit &&
+               (a.getBasis()[1] - b.getBasis()[1]).length2() <= limit &&
+               (a.getBasis()[2] - b.getBasis()[2]).length2() <= limit;
+    }
+    PairState& StateOf(btBroadphasePair& pair) {
+        auto slot = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+        if (slot == 0) {
+            if (m_freeStates.empty()) {
+                m_states.emplace_back();
+                slot = m_states.size();
+            } else {
+                slot = m_freeStates.back();
+                m_freeStates.pop_back();
+                m_states[slot - 1] = PairState{};
+            }
+            pair.m_internalInfo1 = reinterpret_cast<void*>(slot);
+        }
+        return m_states[slot - 1];
+    }
+
     void TestTriggerPairs() {
         btBroadphasePairArray& pairs = m_pairs.getOverlappingPairArray();
         for (int i = pairs.size() - 1; i >= 0; --i) {
@@ -261,26 +293,36 @@ private:
             auto* a = static_cast<btDbvtProxy*>(pair.m_pProxy0);
             auto* b = static_cast<btDbvtProxy*>(pair.m_pProxy1);
             if (!Intersect(a->leaf->volume, b->leaf->volume)) {
+                if (const auto slot = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1); slot != 0) {
+                    m_freeStates.push_back(slot);
+                    pair.m_internalInfo1 = nullptr;
+                }
                 m_pairs.removeOverlappingPair(a, b, &m_dispatcher);
                 continue;
             }
             auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
             auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
-            if (objectA->getUserIndex() == 0 && objectB->getUserIndex() == 0) {
-                continue;
+            PairState& state = StateOf(pair);
+            if (!state.tested || objectA->getUserIndex() != 0 || objectB->getUserIndex() != 0) {
+                const btTransform relative =
+                    objectA->getWorldTransform().inverseTimes(objectB->getWorldTransform());
+                if (!state.tested || !SamePlacement(relative, state.relative)) {
+                    state.tested = true;
+                    state.relative = relative;
+                    state.overlapping = false;
+                    if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
+                        ++work.pairTests;
+                        Overlaps overlaps(nullptr, kTriggerGroup);
+                        m_world.contactPairTest(objectA, objectB, overlaps);
+                        state.overlapping = overlaps.deepest.has_value();
+                    }
+                }
             }
-            bool inside = false;
-            if (TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) {
-                ++work.pairTests;
-                Overlaps overlaps(nullptr, kTriggerGroup);
-                m_world.contactPairTest(objectA, objectB, overlaps);
-                inside = overlaps.deepest.has_value();
-            }
-            if (inside && pair.m_internalTmpValue == 0) {
+            if (state.overlapping && !state.reported) {
                 entries += (a->m_collisionFilterGroup == kTriggerGroup) +
                            (b->m_collisionFilterGroup == kTriggerGroup);
             }
-            pair.m_internalTmpValue = inside ? 1 : 0;
+            state.reported = state.overlapping;
         }
         for (auto& object : m_objects) {
             object->setUserIndex(0);
@@ -430,27 +472,35 @@ private:
             position += direction * travel;
             motion -= direction * travel;
             glm::vec3 normal = hit->normal;
-            const glm::vec3 outward = engine::math::Normalize(
-                glm::vec3(hit->point.x - position.x, 0.0f, hit->point.z - position.z));
-            const glm::vec3 probe = hit->point + outward * 0.02f;
-            const auto surface = Raycast(probe + glm::vec3(0, 0.04f, 0), probe - glm::vec3(0, 0.04f, 0));
-            const bool ground =
-                pass == Pass::Down
-                    ? normal.y >= walkable || (surface && surface->normal.y >= walkable)
-                    : normal.y >= walkable && surface && glm::dot(surface->normal, normal) > 0.99f;
+            auto surface = [&] {
+                const glm::vec3 outward = engine::math::Normalize(
+                    glm::vec3(hit->point.x - position.x, 0.0f, hit->point.z - position.z));
+                const glm::vec3 probe = hit->point + outward * 0.02f;
+                return Raycast(probe + glm::vec3(0, 0.04f, 0), probe - glm::vec3(0, 0.04f, 0));
+            };
             switch (pass) {
             case Pass::Up:
                 flags |= kAbove;
                 return position;
-            case Pass::Down:
+            case Pass::Down: {
                 flags |= kBelow;
                 landing.height = std::max(landing.height, hit->point.y);
-                if (ground) {
+                if (normal.y >= walkable) {
+                    return position;
+                }
+                const auto under = surface();
+                if (under && under->normal.y >= walkable) {
                     return position;
                 }
                 landing.steep = true;
                 break;
-            case Pass::Side:
+            }
+            case Pass::Side: {
+                bool ground = false;
+                if (normal.y >= walkable) {
+                    const auto under = surface();
+                    ground = under && glm::dot(under->normal, normal) > 0.99f;
+                }
                 flags |= ground ? kBelow : kSides;
                 if (!ground) {
                     normal = engine::math::Normalize(glm::vec3(normal.x, 0.0f, normal.z));
@@ -459,6 +509,7 @@ private:
                     }
                 }
                 break;
+            }
             }
             motion -= normal * glm::dot(motion, normal);
         }
@@ -473,6 +524,8 @@ private:
     btCollisionWorld m_world{&m_dispatcher, &m_broadphase, &m_configuration};
     std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
     std::vector<std::unique_ptr<btCollisionObject>> m_objects;
+    std::vector<PairState> m_states;
+    std::vector<std::uintptr_t> m_freeStates;
     std::vector<btCollisionObject*> m_pages;
     std::vector<btCollisionObject*> m_triggers;
     btCollisionObject* m_avatar = nullptr;

@@ -28,9 +28,15 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
 class CharacterController final : public Collider {
 public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        Changed();
+    }
     float Height() const { return m_height; }
-    void SetHeight(float height) { m_height = height; }
+    void SetHeight(float height) {
+        m_height = height;
+        Changed();
+    }
     float SkinWidth() const { return m_skinWidth; }
     void SetSkinWidth(float skinWidth) { m_skinWidth = skinWidth; }
     float StepOffset() const { return m_stepOffset; }

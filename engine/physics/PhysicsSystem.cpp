@@ -17,6 +17,7 @@ namespace engine {
 
 // What the physics world keeps of a live collider.
 struct PhysicsBody {
+    PhysicsSystem* system = nullptr; // the owner, which outlives the body
     Handle<Collider> collider;
     int id = 0;
     // When the body joined: triggers are gone through in this order, the same on every run.
@@ -26,12 +27,28 @@ struct PhysicsBody {
     ColliderShape shapeKey;
     bool trigger = false;
     bool placed = false;
-    // Placed or reshaped since the last trigger pass.
+    // What the last sync saw; while both stay the same the body is up to date.
+    bool synced = false;
+    std::uint64_t version = 0;
+    std::uint32_t revision = 0;
+    // Since the last trigger pass: placed anew, and given another shape.
     bool moved = true;
+    bool reshaped = true;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // Ids of the colliders inside this trigger, sorted.
-    std::vector<int> touching;
+};
+
+// What the trigger pass knows of a pair of bodies whose bounds meet. A and B are the pair cache's
+// first and second proxy.
+struct PhysicsSystem::PairState {
+    bool sameObject = false; // two colliders of one object never report each other
+    bool tested = false;
+    bool overlapping = false;
+    // B is inside A as far as entries go (reported, or still inside since), and the other way.
+    bool aHasB = false;
+    bool bHasA = false;
+    // B's pose in A's frame when the pair was last tested: the answer holds while it stays.
+    btTransform relative = btTransform::getIdentity();
 };
 
 namespace {
@@ -150,6 +167,24 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     std::optional<PhysicsSystem::Penetration> m_deepest;
 };
 
+// Overlap depends only on where two shapes are relative to each other; pairs that moved together
+// (a trigger on a turning page and the page) keep their answer. The tolerance, in world units, is
+// far above float noise and far below anything a player can see.
+constexpr float kSamePlacement = 1e-4f;
+
+bool SamePlacement(const btTransform& a, const btTransform& b) {
+    constexpr float limit = kSamePlacement * kSamePlacement;
+    if ((a.getOrigin() - b.getOrigin()).length2() > limit) {
+        return false;
+    }
+    for (int row = 0; row < 3; ++row) {
+        if ((a.getBasis()[row] - b.getBasis()[row]).length2() > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The pair cache keeps only pairs with a trigger in them; solids meeting solids report nothing.
 struct TriggerPairs final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -191,6 +226,7 @@ void PhysicsSystem::Add(Collider& collider) {
         return;
     }
     auto body = std::make_unique<PhysicsBody>();
+    body->system = this;
     body->collider = &collider;
     body->id = collider.GetInstanceID();
     body->order = m_nextOrder++;
@@ -212,11 +248,46 @@ void PhysicsSystem::Remove(Collider& collider) {
         return;
     }
     collider.m_body = nullptr;
-    m_bullet->world.removeCollisionObject(&body->object);
-    for (const auto& other : m_bodies) {
-        std::erase(other->touching, body->id);
-    }
+    LeaveWorld(*body);
     std::erase_if(m_bodies, [body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
+}
+
+void PhysicsSystem::LeaveWorld(PhysicsBody& body) {
+    // The broadphase drops the body's pairs with it; their states go back to the pool first.
+    const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+    btBroadphasePairArray& pairs = m_bullet->pairs.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) {
+            FreeState(pairs[i]);
+        }
+    }
+    m_bullet->world.removeCollisionObject(&body.object);
+}
+
+PhysicsSystem::PairState& PhysicsSystem::StateOf(btBroadphasePair& pair) {
+    const auto slot = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+    return slot != 0 ? m_states[slot - 1] : NewState(pair);
+}
+
+PhysicsSystem::PairState& PhysicsSystem::NewState(btBroadphasePair& pair) {
+    std::uintptr_t slot = 0;
+    if (m_freeStates.empty()) {
+        m_states.emplace_back();
+        slot = m_states.size();
+    } else {
+        slot = m_freeStates.back();
+        m_freeStates.pop_back();
+        m_states[slot - 1] = PairState{};
+    }
+    pair.m_internalInfo1 = reinterpret_cast<void*>(slot);
+    return m_states[slot - 1];
+}
+
+void PhysicsSystem::FreeState(btBroadphasePair& pair) {
+    if (const auto slot = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1); slot != 0) {
+        m_freeStates.push_back(slot);
+        pair.m_internalInfo1 = nullptr;
+    }
 }
 
 void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const glm::quat& rotation) {
@@ -235,8 +306,18 @@ void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const gl
     }
 }
 
+bool PhysicsSystem::IsCurrent(const PhysicsBody& body) {
+    const Collider& collider = ColliderOf(body);
+    return body.synced && body.version == collider.GetGameObject().GetTransform().Version() &&
+           body.revision == collider.m_revision;
+}
+
 void PhysicsSystem::SyncBody(PhysicsBody& body) {
     const Collider& collider = ColliderOf(body);
+    const Transform& transform = collider.GetTransform();
+    body.synced = true;
+    body.version = transform.Version();
+    body.revision = collider.m_revision;
     const ColliderShape shape = collider.WorldShape();
     const bool inWorld = body.object.getBroadphaseHandle() != nullptr;
     if (!(shape == body.shapeKey)) {
@@ -244,23 +325,24 @@ void PhysicsSystem::SyncBody(PhysicsBody& body) {
         body.shape = MakeShape(shape);
         body.object.setCollisionShape(body.shape.get());
         body.placed = false;
+        body.reshaped = true;
     }
     if (collider.IsTrigger() != body.trigger && inWorld) {
         body.trigger = collider.IsTrigger();
-        m_bullet->world.removeCollisionObject(&body.object);
+        LeaveWorld(body);
         m_bullet->world.addCollisionObject(&body.object, body.trigger ? kTriggerGroup : kSolidGroup,
                                            btBroadphaseProxy::AllFilter);
-        body.touching.clear();
         body.placed = false;
     }
-    const Transform& transform = collider.GetTransform();
     const glm::quat rotation = collider.Upright() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : transform.Rotation();
     Place(body, transform.TransformPoint(collider.Center()), rotation);
 }
 
 void PhysicsSystem::Sync() {
     for (const auto& body : m_bodies) {
-        SyncBody(*body);
+        if (!IsCurrent(*body)) {
+            SyncBody(*body);
+        }
     }
 }
 
@@ -268,6 +350,10 @@ void PhysicsSystem::Sync(const Collider& collider) {
     if (collider.m_body != nullptr) {
         SyncBody(*collider.m_body);
     }
+}
+
+PhysicsSystem* PhysicsSystem::Of(const Collider& collider) {
+    return collider.m_body != nullptr ? collider.m_body->system : nullptr;
 }
 
 glm::vec3 PhysicsSystem::BodyCentre(const Collider& collider) const {
@@ -283,62 +369,65 @@ void PhysicsSystem::StepPhysics() {
 
 void PhysicsSystem::CollectTriggerEntries() {
     m_entries.clear();
-    m_candidates.clear();
-    auto inside = [](const PhysicsBody& trigger, int otherId) {
-        return std::binary_search(trigger.touching.begin(), trigger.touching.end(), otherId);
-    };
     btBroadphasePairArray& pairs = m_bullet->pairs.getOverlappingPairArray();
     // Backwards, because a removed pair's place is taken by the last one.
     for (int i = pairs.size() - 1; i >= 0; --i) {
-        auto* proxyA = static_cast<btDbvtProxy*>(pairs[i].m_pProxy0);
-        auto* proxyB = static_cast<btDbvtProxy*>(pairs[i].m_pProxy1);
-        if (!Intersect(proxyA->leaf->volume, proxyB->leaf->volume)) {
+        btBroadphasePair& pair = pairs[i];
+        auto* proxyA = static_cast<btDbvtProxy*>(pair.m_pProxy0);
+        auto* proxyB = static_cast<btDbvtProxy*>(pair.m_pProxy1);
+        PhysicsBody& a = *BodyOf(proxyA);
+        PhysicsBody& b = *BodyOf(proxyB);
+        // Bounds change only when a body is placed, so a pair of two unmoved bodies keeps them.
+        const bool moved = a.moved || b.moved;
+        if (moved && !Intersect(proxyA->leaf->volume, proxyB->leaf->volume)) {
+            FreeState(pair);
             m_bullet->pairs.removeOverlappingPair(proxyA, proxyB, &m_bullet->dispatcher);
             continue;
         }
-        PhysicsBody& a = *BodyOf(proxyA);
-        PhysicsBody& b = *BodyOf(proxyB);
-        if (&ColliderOf(a).GetGameObject() == &ColliderOf(b).GetGameObject()) {
+        PairState& state = StateOf(pair);
+        if (!state.tested && &ColliderOf(a).GetGameObject() == &ColliderOf(b).GetGameObject()) {
+            state.sameObject = state.tested = true;
+        }
+        if (state.sameObject) {
             continue;
         }
-        bool aHasB = false;
-        bool bHasA = false;
-        if (a.moved || b.moved) {
-            aHasB = bHasA = Overlapping(a, b);
-        } else {
-            aHasB = a.trigger && inside(a, b.id);
-            bHasA = b.trigger && inside(b, a.id);
+        if (!state.tested || moved) {
+            const btTransform relative =
+                a.object.getWorldTransform().inverseTimes(b.object.getWorldTransform());
+            if (!state.tested || a.reshaped || b.reshaped || !SamePlacement(relative, state.relative)) {
+                state.tested = true;
+                state.relative = relative;
+                state.overlapping = Overlapping(a, b);
+            }
         }
-        if (aHasB && a.trigger) {
-            m_candidates.push_back({a.order, b.id, &b});
+        if (!state.overlapping) {
+            state.aHasB = state.bHasA = false;
+            continue;
         }
-        if (bHasA && b.trigger) {
-            m_candidates.push_back({b.order, a.id, &a});
+        if (a.trigger && !state.aHasB) {
+            m_entries.push_back({a.order, b.id, a.collider, b.collider});
         }
+        if (b.trigger && !state.bHasA) {
+            m_entries.push_back({b.order, a.id, b.collider, a.collider});
+        }
+    }
+    for (const auto& body : m_bodies) {
+        body->moved = body->reshaped = false;
     }
     // The pair cache's order depends on its hashing; bodies' join order and ids give the same order
     // on every run.
-    std::sort(m_candidates.begin(), m_candidates.end(), [](const Candidate& x, const Candidate& y) {
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& x, const Entry& y) {
         return x.triggerOrder != y.triggerOrder ? x.triggerOrder < y.triggerOrder : x.otherId < y.otherId;
     });
-    auto next = m_candidates.begin();
-    for (const auto& body : m_bodies) {
-        body->moved = false;
-        if (!body->trigger) {
-            continue;
-        }
-        m_staying.clear();
-        for (; next != m_candidates.end() && next->triggerOrder == body->order; ++next) {
-            if (inside(*body, next->otherId)) {
-                m_staying.push_back(next->otherId);
-            } else {
-                m_entries.push_back({body->collider, next->other->collider, next->otherId});
-            }
-        }
-        // Entries join once they are reported.
-        body->touching.assign(m_staying.begin(), m_staying.end());
+}
+
+void PhysicsSystem::MarkInside(PhysicsBody& trigger, PhysicsBody& other) {
+    btBroadphaseProxy* t = trigger.object.getBroadphaseHandle();
+    btBroadphaseProxy* o = other.object.getBroadphaseHandle();
+    if (btBroadphasePair* pair = m_bullet->pairs.findPair(t, o)) {
+        PairState& state = StateOf(*pair);
+        (pair->m_pProxy0 == t ? state.aHasB : state.bHasA) = true;
     }
-    assert(next == m_candidates.end() && "[PhysicsSystem] a trigger candidate has no body in the list");
 }
 
 bool PhysicsSystem::Overlapping(PhysicsBody& a, PhysicsBody& b) {
@@ -366,8 +455,7 @@ void PhysicsSystem::ReportTriggerEntries() {
         if (!live(trigger) || !live(entry.other.Get())) {
             continue;
         }
-        std::vector<int>& touching = trigger->m_body->touching;
-        touching.insert(std::upper_bound(touching.begin(), touching.end(), entry.otherId), entry.otherId);
+        MarkInside(*trigger->m_body, *entry.other->m_body);
         receivers.clear();
         for (const auto& component : trigger->GetGameObject().Components()) {
             receivers.emplace_back(component.get());

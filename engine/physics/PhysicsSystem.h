@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+struct btBroadphasePair;
+
 namespace engine {
 
 class Collider;
@@ -29,11 +31,15 @@ public:
     // Syncs every collider, then reports the trigger entries of this step.
     void StepPhysics() override;
 
-    // Brings every live collider's placement, shape and trigger flag up to date with its object.
+    // Brings every live collider's placement, shape and trigger flag up to date with its object,
+    // skipping those whose transform and own fields have not changed since they were last synced.
     void Sync();
-    // The same for one live collider.
+    // The same for one live collider, whether or not it changed: its body goes back to where its
+    // object puts it (after contact tests tried it elsewhere, for instance).
     void Sync(const Collider& collider);
     int ColliderCount() const { return static_cast<int>(m_bodies.size()); }
+    // The physics that holds the collider while it is live; null when it is not.
+    static PhysicsSystem* Of(const Collider& collider);
 
     struct Hit {
         float fraction;   // of the way from start to end at first touch
@@ -51,7 +57,8 @@ public:
         float depth;
         glm::vec3 normal; // the way out
     };
-    // Places the collider's shape at `at` and returns its deepest overlap with a solid, if any.
+    // Places the collider's shape at `at` and returns its deepest overlap with a solid, if any. The
+    // shape stays there until Sync(collider) puts it back.
     std::optional<Penetration> DeepestPenetration(const Collider& mover, const glm::vec3& at);
 
     // Where the collider's shape centre is in the physics world.
@@ -70,19 +77,20 @@ public:
 private:
     friend class Collider;
     struct Bullet;
-    // A collider found inside a trigger this step.
-    struct Candidate {
-        std::uint64_t triggerOrder;
-        int otherId;
-        PhysicsBody* other;
-    };
+    struct PairState;
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    static bool IsCurrent(const PhysicsBody& body);
     void SyncBody(PhysicsBody& body);
     void Place(PhysicsBody& body, const glm::vec3& position, const glm::quat& rotation);
+    void LeaveWorld(PhysicsBody& body);
+    PairState& StateOf(btBroadphasePair& pair);
+    PairState& NewState(btBroadphasePair& pair);
+    void FreeState(btBroadphasePair& pair);
     void CollectTriggerEntries();
     bool Overlapping(PhysicsBody& a, PhysicsBody& b);
+    void MarkInside(PhysicsBody& trigger, PhysicsBody& other);
     void ReportTriggerEntries();
 
     std::unique_ptr<Bullet> m_bullet;
@@ -90,15 +98,18 @@ private:
     std::uint64_t m_nextOrder = 0;
     Counters m_counters;
 
+    // Pair states live here; a pair in the cache holds its slot number, counted from 1.
+    std::vector<PairState> m_states;
+    std::vector<std::uintptr_t> m_freeStates;
+
     struct Entry {
+        std::uint64_t triggerOrder;
+        int otherId;
         Handle<Collider> trigger;
         Handle<Collider> other;
-        int otherId;
     };
     std::vector<Entry> m_entries;
     // Kept between steps so that a step reuses their memory.
-    std::vector<Candidate> m_candidates;
-    std::vector<int> m_staying;
     std::vector<Entry> m_spareEntries;
     std::vector<Handle<Component>> m_receivers;
 };
