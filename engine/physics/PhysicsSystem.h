@@ -20,8 +20,9 @@ namespace engine {
 class Collider;
 struct PhysicsBody;
 
-// Trigger overlaps are kept per pair of colliders whose bounds meet; a pair is tested again only in
-// a step where one of its two colliders moved or changed, otherwise its last answer stands. Once the
+// Colliders are synced only when their transform's version or their own fields changed. Trigger
+// overlaps are kept per pair of colliders whose bounds meet; a pair is tested again only when its two
+// shapes moved relative to each other or one changed, otherwise its last answer stands. Once the
 // buffers have grown to the scene, a step allocates nothing.
 class PhysicsSystem final : public System {
 public:
