@@ -22,7 +22,8 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
     return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
 }
 
-// The capsule keeps a gap of `SkinWidth` from what it touches, so it rests that far above a floor.
+// The capsule keeps a gap of `SkinWidth` from what it touches, so it rests that far above a floor;
+// a step is climbed when its top is at most `StepOffset` above that floor, not above the foot.
 // Surfaces steeper than `SlopeLimit` degrees act as walls when walked into. Other colliders see it
 // as a solid capsule; it enters triggers like any collider.
 class CharacterController final : public Collider {
