@@ -172,9 +172,10 @@ public:
                 kSolidGroup);
         }
         for (int p = 0; p < kPages; ++p) {
-            m_pages.push_back(Add(PeerBox({4.0f, 0.1f, 4.0f}), PagePose(0, p), kSolidGroup));
+            const btTransform page = PagePose(0, p);
+            m_pages.push_back(Add(PeerBox({4.0f, 0.1f, 4.0f}), page, kSolidGroup));
             for (int t = 0; t < kTriggersPerPage; ++t) {
-                m_triggers.push_back(Add(PeerBox({0.5f, 0.5f, 0.5f}), TriggerPose(0, p, t), kTriggerGroup));
+                m_triggers.push_back(Add(PeerBox({0.5f, 0.5f, 0.5f}), TriggerPose(page, t), kTriggerGroup));
             }
         }
         m_centre = kAvatarStart + glm::vec3(0.0f, 1.0f, 0.0f);
@@ -190,9 +191,10 @@ public:
 
     [[gnu::noinline]] void Step(long long frame, bool pagesMove) {
         for (int p = 0; p < kPages && pagesMove; ++p) {
-            Place(*m_pages[p], PagePose(frame, p));
+            const btTransform page = PagePose(frame, p);
+            Place(*m_pages[p], page);
             for (int t = 0; t < kTriggersPerPage; ++t) {
-                Place(*m_triggers[p * kTriggersPerPage + t], TriggerPose(frame, p, t));
+                Place(*m_triggers[p * kTriggersPerPage + t], TriggerPose(page, t));
             }
         }
         Move(WalkMove(frame));
@@ -227,10 +229,8 @@ private:
         const glm::quat turn = engine::math::FromEuler({PageAngle(frame, page), 0.0f, 0.0f});
         return btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w), Bt(PagePlace(page)));
     }
-    static btTransform TriggerPose(long long frame, int page, int trigger) {
-        const glm::quat turn = engine::math::FromEuler({PageAngle(frame, page), 0.0f, 0.0f});
-        return btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w),
-                           Bt(turn * TriggerPlace(trigger) + PagePlace(page)));
+    static btTransform TriggerPose(const btTransform& page, int trigger) {
+        return btTransform(page.getBasis(), page * Bt(TriggerPlace(trigger)));
     }
 
     btCollisionObject* Add(btCollisionShape* shape, const btTransform& pose, int group) {

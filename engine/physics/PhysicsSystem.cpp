@@ -27,8 +27,8 @@ struct PhysicsBody {
     ColliderShape shapeKey;
     bool trigger = false;
     bool placed = false;
-    // What the last sync saw; while both stay the same the body is up to date.
-    bool synced = false;
+    // What the last sync saw (a body is synced as it joins); while both stay the same the body is up
+    // to date.
     std::uint64_t version = 0;
     std::uint32_t revision = 0;
     // Since the last trigger pass: placed anew, and given another shape.
@@ -308,14 +308,13 @@ void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const gl
 
 bool PhysicsSystem::IsCurrent(const PhysicsBody& body) {
     const Collider& collider = ColliderOf(body);
-    return body.synced && body.version == collider.GetGameObject().GetTransform().Version() &&
-           body.revision == collider.m_revision;
+    return body.revision == collider.m_revision &&
+           body.version == collider.GetGameObject().GetTransform().Version();
 }
 
 void PhysicsSystem::SyncBody(PhysicsBody& body) {
     const Collider& collider = ColliderOf(body);
     const Transform& transform = collider.GetTransform();
-    body.synced = true;
     body.version = transform.Version();
     body.revision = collider.m_revision;
     const ColliderShape shape = collider.WorldShape();
