@@ -6,97 +6,24 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "tests/engine/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-
-void Count() {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-}
-void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    Count();
-    void* memory = nullptr;
-    if (alignment > alignof(std::max_align_t)) {
-        if (::posix_memalign(&memory, alignment, size == 0 ? 1 : size) != 0) {
-            memory = nullptr;
-        }
-    } else {
-        memory = std::malloc(size == 0 ? 1 : size);
-    }
-    return memory;
-}
-void* AllocateOrThrow(std::size_t size, std::size_t alignment = 0) {
-    if (void* memory = Allocate(size, alignment)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
 // Bullet allocates through its own hook, with malloc and free by default.
 void* BulletAllocate(std::size_t size) {
-    Count();
+    topple::test::NoteAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* memory) {
     std::free(memory);
 }
-} // namespace
-
-void* operator new(std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-
-namespace {
 
 using engine::BoxCollider;
 
@@ -152,13 +79,12 @@ TEST(PhysicsStepAllocations, NoneOnceTheSceneHasRunForAWhile) {
         }
         const int entriesBefore = counter.entries;
         const auto before = physics.GetCounters();
-        g_allocations = 0;
-        g_counting = true;
-        for (; f < 1200; ++f) {
-            frame(f);
-        }
-        g_counting = false;
-        EXPECT_EQ(g_allocations.load(), 0);
+        const int allocations = topple::test::AllocationsDuring([&] {
+            for (; f < 1200; ++f) {
+                frame(f);
+            }
+        });
+        EXPECT_EQ(allocations, 0);
         // The counted frames did the work that could allocate.
         EXPECT_GT(counter.entries, entriesBefore);
         EXPECT_GT(physics.GetCounters().pairTests, before.pairTests);
