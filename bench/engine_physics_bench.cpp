@@ -103,6 +103,8 @@ struct EngineScene {
         physics = &world.GetSystem<engine::PhysicsSystem>();
     }
 
+    // Out of line, so that a profiler can count a step's instructions (callgrind: inclusive cost of
+    // Step over its calls).
     [[gnu::noinline]] void Step(long long frame, bool pagesMove) {
         for (int p = 0; p < kPages && (pagesMove || frame == 0); ++p) {
             pages[p]->SetLocalEulerAngles({PageAngle(frame, p), 0.0f, 0.0f});
@@ -189,6 +191,7 @@ public:
         }
     }
 
+    // Out of line, like the engine scene's.
     [[gnu::noinline]] void Step(long long frame, bool pagesMove) {
         for (int p = 0; p < kPages && pagesMove; ++p) {
             const btTransform page = PagePose(frame, p);
