@@ -451,10 +451,11 @@ void PhysicsSystem::ReportTriggerEntries() {
     };
     for (const Entry& entry : entries) {
         Collider* trigger = entry.trigger.Get();
-        if (!live(trigger) || !live(entry.other.Get())) {
+        const Collider* entering = entry.other.Get();
+        if (!live(trigger) || !live(entering)) {
             continue;
         }
-        MarkInside(*trigger->m_body, *entry.other->m_body);
+        MarkInside(*trigger->m_body, *entering->m_body);
         receivers.clear();
         for (const auto& component : trigger->GetGameObject().Components()) {
             receivers.emplace_back(component.get());
