@@ -226,7 +226,7 @@ TEST_F(TriggerTest, ChangesThatBringShapesTogetherWithoutMovingTheirObjectsRepor
         const char* what;
         std::function<void(Rig&)> in, out;
     };
-    // The ball's surface starts 0.001 to 0.05 outside the trigger's face at x = 0.5.
+    // The ball's surface starts 0.001 outside the trigger's face at x = 0.5.
     const Case cases[] = {
         {"trigger grows",
          [](Rig& r) {
