@@ -14,7 +14,7 @@ public:
     explicit AnimatorSystem(World& world) : m_world(world) {}
 
     // After the tweens and before the timers of the same phase.
-    int Order() const override { return 450; }
+    int Order() const override { return SystemOrder::Tweens + 50; }
     // Advances the animators that were live when the phase began, by the scaled frame time.
     void Animate() override;
 

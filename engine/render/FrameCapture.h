@@ -17,6 +17,8 @@ public:
 
     explicit FrameCapture(World&) {}
 
+    int Order() const override { return SystemOrder::Scene; }
+
     // Each request is answered once; a request made while requests are answered waits for the
     // next frame.
     void Request(Callback done);
