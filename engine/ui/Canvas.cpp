@@ -43,7 +43,12 @@ RectTransform* Canvas::Rect() const {
 
 void Canvas::OnEnable() {
     m_drawList.Invalidate();
-    GetGameObject().GetWorld().GetSystem<UiSystem>().AddCanvas(*this);
+    UiSystem& system = GetGameObject().GetWorld().GetSystem<UiSystem>();
+    system.AddCanvas(*this);
+    // Fitted at once, so that what is made under it before the next frame is placed on the screen.
+    if (RectTransform* rect = Rect()) {
+        Fit(*rect, system.Screen());
+    }
 }
 
 void Canvas::OnDisable() {
