@@ -10,7 +10,11 @@
 #include "game/flow/EGameEventTypes.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/level/BookLevel.h"
+#include "game/flow/LoadingTransitionMgr.h"
 #include "game/level/RunnerLevel.h"
+#include "ui/CommonStartUI.h"
+#include "ui/FinishUI.h"
+#include "ui/MainGameUIMgr.h"
 
 ENGINE_REGISTER_COMPONENT(MainGameManager, "MainGameManager");
 
@@ -21,6 +25,24 @@ const bool g_states =
                                                        {"PLAYING", MainGameManager::GAME_STATE::PLAYING},
                                                        {"END", MainGameManager::GAME_STATE::END},
                                                        {"DEAD", MainGameManager::GAME_STATE::DEAD}});
+
+constexpr float kLevelFade = 0.6f;
+
+void ShowStartOverlay(CommonStartUIType type) {
+    if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+        if (CommonStartUI* overlay = windows->ShowUI<CommonStartUI>(Consts::UI::CommonStartUI)) {
+            overlay->Init(type);
+        }
+    }
+}
+
+void ShowFinishScreen(bool isWin) {
+    if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+        if (FinishUI* screen = windows->ShowUI<FinishUI>(Consts::UI::FinishUI)) {
+            screen->Init(isWin, 0);
+        }
+    }
+}
 
 std::string LevelPath(const std::string& pattern, std::int32_t level) {
     std::string path = pattern;
@@ -101,6 +123,7 @@ void MainGameManager::Init() {
         m_player->SetControllerType(m_controllerType);
     }
     CreateLevel();
+    ShowStartOverlay(CommonStartUIType::Tap);
 }
 
 engine::GameObject* MainGameManager::LoadLevelTemplate(const std::string& pattern, std::int32_t level) {
@@ -140,6 +163,7 @@ void MainGameManager::ShowOpeningFinish() {
     if (m_player) {
         m_player->GetGameObject().SetActive(true);
     }
+    ShowStartOverlay(CommonStartUIType::JoyStick);
 }
 
 void MainGameManager::OnStartButtonClick() {
@@ -169,6 +193,30 @@ MainGameManager::Result MainGameManager::OnLandingFinish(const std::any&) {
 }
 
 MainGameManager::Result MainGameManager::OnClickFinishNextBtn(const std::any&) {
+    const char* scene =
+        m_controllerType != Player::ControllerType::JoyStick ? Consts::Scene::RunnerMainGame : Consts::Scene::MainGame;
+    const engine::Handle<MainGameManager> self(this);
+    auto reload = [self, scene] {
+        if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+            windows->CloseUI(Consts::UI::FinishUI);
+        }
+        if (self) {
+            self->ResetAll();
+        }
+        engine::World::Current().LoadScene(scene);
+    };
+    // Without a fader (a game scene opened without the boot) the reload happens at once.
+    LoadingTransitionMgr* fader = LoadingTransitionMgr::Instance();
+    if (fader == nullptr) {
+        reload();
+        return std::nullopt;
+    }
+    fader->PlayFadeIn(engine::Color::Black(), kLevelFade, [reload] {
+        reload();
+        if (LoadingTransitionMgr* after = LoadingTransitionMgr::Instance()) {
+            after->PlayFadeOut(engine::Color::Black(), kLevelFade, nullptr);
+        }
+    });
     return std::nullopt;
 }
 
@@ -198,10 +246,12 @@ void MainGameManager::StartGame() {
 
 void MainGameManager::OnPlayerDead() {
     m_gameState = GAME_STATE::DEAD;
+    ShowFinishScreen(false);
 }
 
 void MainGameManager::LevelEnd() {
     m_gameState = GAME_STATE::END;
+    ShowFinishScreen(true);
     ShowWinningCamera(true);
     if (m_player) {
         m_player->OnWin();
