@@ -115,7 +115,8 @@ void MainGameManager::OnStart() {
 }
 
 void MainGameManager::Init() {
-    if (!m_isPoolInit) {
+    // A new world (a test, a solver run) starts without the service although the flag stays set.
+    if (!m_isPoolInit || !Zor::Singleton<Zor::Pool::PoolManager>::Has()) {
         m_isPoolInit = true;
         Zor::Singleton<Zor::Pool::PoolManager>::Instance();
     }
