@@ -1,6 +1,11 @@
 #include "tests/game/GameFixture.h"
 
 #include "engine/input/InputSystem.h"
+#include "game/flow/Consts.h"
+#include "game/flow/InitScene.h"
+#include "game/flow/PlayerDataManager.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -41,6 +46,40 @@ void GameWorld::Frame(std::initializer_list<engine::InputEvent> events, float st
 void GameWorld::Seconds(float seconds, float step) {
     const auto frames = static_cast<int>(std::lround(seconds / step));
     m_world->Run(frames, step);
+}
+
+ReplayRun::ReplayRun(const std::string& name) {
+    engine::Replay::LoadResult loaded = engine::Replay::Load(ContentDir() / "replays" / (name + ".json"));
+    EXPECT_TRUE(loaded.replay) << loaded.error;
+    if (!loaded.replay) {
+        loaded.replay = std::make_unique<engine::Replay>();
+    }
+    m_start = loaded.replay->Start();
+    m_length = loaded.replay->Length();
+    InitScene::SetTargetScene(m_start.mode == "runner" ? Consts::Scene::RunnerMainGame
+                                                       : Consts::Scene::MainGame);
+    engine::WorldSettings settings;
+    settings.contentDir = ContentDir();
+    settings.seed = m_start.seed.value_or(1);
+    m_world = std::make_unique<engine::World>(settings);
+    for (const auto& [key, value] : m_start.store) {
+        m_world->GetStore().SetInt(key, value);
+    }
+    EXPECT_TRUE(m_world->LoadSceneNow(m_start.scene.empty() ? "Boot" : m_start.scene));
+    m_world->GetSystem<engine::InputSystem>().Attach(std::move(loaded.replay));
+}
+
+bool ReplayRun::Step() {
+    if (m_frame >= m_length) {
+        return false;
+    }
+    m_world->Step(1.0f / 60.0f);
+    ++m_frame;
+    return true;
+}
+
+std::int32_t ReplayRun::StoredLevel() {
+    return m_world->GetStore().GetInt(PlayerDataManager::LEVEL_DATA_KEY, 1);
 }
 
 } // namespace topple::test

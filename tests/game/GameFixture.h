@@ -36,4 +36,24 @@ private:
     engine::Replay* m_script = nullptr;
 };
 
+// A stored replay played as the application plays one headless: from what the replay says it
+// started from, with the repository's content and a store in memory.
+class ReplayRun {
+public:
+    explicit ReplayRun(const std::string& name);
+
+    engine::World& World() { return *m_world; }
+    const engine::ReplayStart& Start() const { return m_start; }
+    int Length() const { return m_length; }
+    // Runs the next frame; false once the replay has ended.
+    bool Step();
+    std::int32_t StoredLevel();
+
+private:
+    std::unique_ptr<engine::World> m_world;
+    engine::ReplayStart m_start;
+    int m_length = 0;
+    int m_frame = 0;
+};
+
 } // namespace topple::test
