@@ -334,7 +334,7 @@ def avatar(position, active, cam_target):
         burst.append(node("Spark%d" % i, (x, y, z), components=[mesh("Sphere", (0.3, 0.3, 0.3), color, Lit=False)]))
     return node("Player", position, id="player", tag="Player", active=active, components=[
         {"type": "CharacterController", "id": "body",
-         "fields": {"Center": [0, 0.9, 0], "Radius": 0.35, "Height": 1.8}},
+         "fields": {"Center": [0, 0.9, 0], "Radius": 0.35, "Height": 1.8, "StepOffset": 0}},
         {"type": "PlayerAnimationController", "id": "anim", "fields": {"m_animation": {"ref": "model"}}},
         {"type": "PlayerController", "id": "roam",
          "fields": {"m_characterController": {"ref": "body"}, "m_playerAnimationController": {"ref": "anim"}}},
