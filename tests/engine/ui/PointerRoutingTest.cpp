@@ -170,6 +170,11 @@ TEST_F(PointerRouting, PressesClicksAndHoversGoToTheRightObjects) {
     static_cast<RectTransform&>(other.GetTransform()).SetAnchoredPosition({700, 700});
     Frame({});
     EXPECT_EQ(Take(), std::vector<std::string>{"exit Other"});
+    // Also when the renderer brought the lists up to date after the move, before the next frame.
+    static_cast<RectTransform&>(other.GetTransform()).SetAnchoredPosition({500, 100});
+    engine::ui::UiSystem::Current().Prepare();
+    Frame({});
+    EXPECT_EQ(Take(), std::vector<std::string>{"enter Other"});
 }
 
 TEST_F(PointerRouting, ButtonsClickOnlyWhileInteractable) {
