@@ -16,6 +16,7 @@ public:
     using Callback = std::function<void(const Image* picture)>;
 
     explicit FrameCapture(World&) {}
+    int Order() const override { return SystemOrder::Scene; }
 
     // Each request is answered once; a request made while requests are answered waits for the
     // next frame.

@@ -1,108 +1,35 @@
-// Counts heap allocations made by dispatches once the listeners are in place.
+// Counts heap allocations made by dispatches once the listeners are in place, and by the bus's
+// registrations once its lists have grown.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/core/Singleton.h"
 #include "framework/event/EventListener.h"
 #include "framework/event/EventManager.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
 
-void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    void* memory = nullptr;
-    if (alignment > alignof(std::max_align_t)) {
-        if (::posix_memalign(&memory, alignment, size == 0 ? 1 : size) != 0) {
-            memory = nullptr;
-        }
-    } else {
-        memory = std::malloc(size == 0 ? 1 : size);
-    }
-    return memory;
-}
-void* AllocateOrThrow(std::size_t size, std::size_t alignment = 0) {
-    if (void* memory = Allocate(size, alignment)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
-
-namespace {
-
+using topple::test::AllocationsDuring;
 using Zor::Event::EventListener;
 using Zor::Event::EventManager;
 using Zor::Event::EventResult;
 
-int AllocationsDuring(const std::function<void()>& action) {
-    g_allocations = 0;
-    g_counting = true;
-    action();
-    g_counting = false;
-    return g_allocations;
-}
-
 TEST(SendEventAllocations, NoneOnceTheListenersAreRegistered) {
+    // A subclass is reached through its OnEvent, the plain listener through its entry.
+    struct Subclass : EventListener {};
     struct Case {
         int listeners;
         bool answerAtLast;
+        bool subclass;
     };
-    for (const Case& c : {Case{1, false}, Case{3, false}, Case{10, false}, Case{3, true}}) {
+    for (const Case& c : {Case{1, false, false}, Case{3, false, false}, Case{10, false, false},
+                          Case{3, true, false}, Case{3, true, true}}) {
         engine::World world;
         engine::LogCapture log;
         EventManager& bus = Zor::Singleton<EventManager>::Instance();
@@ -111,7 +38,8 @@ TEST(SendEventAllocations, NoneOnceTheListenersAreRegistered) {
         for (int i = 0; i < c.listeners; ++i) {
             // Priorities rise with i, so listener 0 is called last.
             const bool answer = c.answerAtLast && i == 0;
-            auto& listener = listeners.emplace_back(std::make_unique<EventListener>());
+            auto& listener = listeners.emplace_back(c.subclass ? std::make_unique<Subclass>()
+                                                               : std::make_unique<EventListener>());
             listener->ListenForEvent(
                 1,
                 [&calls, answer](const std::any&) -> std::optional<EventResult> {
@@ -128,10 +56,33 @@ TEST(SendEventAllocations, NoneOnceTheListenersAreRegistered) {
                 bus.SendEvent(2);
             }
         });
-        EXPECT_EQ(allocations, 0) << c.listeners << " listeners";
+        EXPECT_EQ(allocations, 0) << c.listeners << " listeners, subclass " << c.subclass;
         EXPECT_EQ(calls, 200 * c.listeners);
         EXPECT_EQ(answered, c.answerAtLast);
     }
+}
+
+// Fifty listeners coming and going, as widgets do when enabled and disabled.
+TEST(SendEventAllocations, NoneForRegistrationsOnceTheListsHaveGrown) {
+    struct Quiet : Zor::Event::IEventListener {
+        std::optional<EventResult> OnEvent(int, const std::any&) override { return std::nullopt; }
+    };
+    engine::World world;
+    engine::LogCapture log;
+    EventManager& bus = Zor::Singleton<EventManager>::Instance();
+    std::vector<Quiet> listeners(50);
+    auto round = [&] {
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            bus.RegisterListener(1, listeners[i], static_cast<int>(i % 3));
+        }
+        bus.SendEvent(1);
+        for (Quiet& listener : listeners) {
+            bus.RemoveListener(1, listener);
+        }
+    };
+    round();
+    EXPECT_EQ(AllocationsDuring(round), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0);
 }
 
 } // namespace
