@@ -40,7 +40,7 @@ class UiSystem final : public System {
 public:
     explicit UiSystem(World& world) : m_world(world) {}
 
-    int Order() const override { return 200; }
+    int Order() const override { return SystemOrder::UiEvents; }
     void ReadInput() override;
 
     // The current world's UI system, made on first use.
