@@ -251,6 +251,7 @@ void GlRenderer::DrawPass(const RenderPlan& plan, const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         glUseProgram(m_sky->id);
         SetMatrix(m_sky->id, "uInverseViewProjection", glm::inverse(pass.viewProjection));
         SetVector(m_sky->id, "uHorizon", {pass.background.r, pass.background.g, pass.background.b});
