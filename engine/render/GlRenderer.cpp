@@ -212,7 +212,6 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport) {
-    m_framebuffer = framebuffer;
     m_viewport = viewport;
     m_drawCalls = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -441,12 +440,12 @@ void GlRenderer::Draw(const SpriteBatch& batch) {
     glDisable(GL_BLEND);
 }
 
-Image GlRenderer::ReadPixels() const {
+Image GlRenderer::ReadPixels(unsigned int framebuffer) const {
     Image image(m_viewport.width, m_viewport.height);
     if (image.Empty()) {
         return image;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.Pixels().data());

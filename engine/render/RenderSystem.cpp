@@ -55,7 +55,7 @@ void RenderSystem::FinishFrame() {
         return;
     }
     if (m_gl) {
-        const Image picture = m_gl->ReadPixels();
+        const Image picture = ReadFrame();
         capture->Deliver(&picture);
     } else {
         capture->Deliver(nullptr);
@@ -63,7 +63,7 @@ void RenderSystem::FinishFrame() {
 }
 
 Image RenderSystem::ReadFrame() const {
-    return m_gl ? m_gl->ReadPixels() : Image();
+    return m_gl ? m_gl->ReadPixels(m_platform->ReadableFramebuffer()) : Image();
 }
 
 void RenderSystem::ReportFrameTimes(float frameSeconds, float workSeconds) {
