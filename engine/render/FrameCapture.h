@@ -17,6 +17,9 @@ public:
 
     explicit FrameCapture(World&) {}
 
+    // Answers after the scene and the UI have drawn.
+    int Order() const override { return SystemOrder::Ui + 50; }
+
     // Each request is answered once; a request made while requests are answered waits for the
     // next frame.
     void Request(Callback done);
