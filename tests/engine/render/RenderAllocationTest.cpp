@@ -5,7 +5,7 @@
 #include "engine/render/CameraDirector.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/VirtualCamera.h"
-#include "tests/allocation/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
