@@ -16,7 +16,9 @@ public:
     using Callback = std::function<void(const Image* picture)>;
 
     explicit FrameCapture(World&) {}
-    int Order() const override { return SystemOrder::Scene; }
+
+    // Answers after the scene and the UI have drawn.
+    int Order() const override { return SystemOrder::Ui + 50; }
 
     // Each request is answered once; a request made while requests are answered waits for the
     // next frame.
