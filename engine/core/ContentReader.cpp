@@ -1,5 +1,6 @@
 #include "engine/core/ContentReader.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -41,16 +42,12 @@ std::optional<nlohmann::json> ContentReader::Parse() {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        std::string what = error.what();
-        if (auto close = what.find("] "); close != std::string::npos) {
-            what.erase(0, close + 2);
-        }
-        Error("", "bad JSON, " + what);
+    nlohmann::json document;
+    if (auto problem = ParseJsonText(buffer.str(), document)) {
+        Error("", "bad JSON " + *problem);
         return std::nullopt;
     }
+    return document;
 }
 
 std::optional<std::vector<GameObject*>> ContentReader::ReadScene() {
@@ -59,11 +56,11 @@ std::optional<std::vector<GameObject*>> ContentReader::ReadScene() {
         return std::nullopt;
     }
     m_document = std::move(*document);
-    std::vector<GameObject*> roots;
     if (!m_document.is_object() || !m_document.contains("objects") || !m_document["objects"].is_array()) {
         Error("", "a scene is {\"objects\": [...]}");
-        return roots;
+        return std::nullopt;
     }
+    std::vector<GameObject*> roots;
     for (const auto& [key, value] : m_document.items()) {
         if (key != "objects") {
             Error("", "unknown key \"" + key + "\"");

@@ -28,7 +28,7 @@ class ContentReader {
 public:
     ContentReader(World& world, std::filesystem::path file, bool asTemplate);
 
-    // The roots of a scene, or nothing when the file is missing or not JSON.
+    // The roots of a scene, or nothing when the file is missing, not JSON or not a scene.
     std::optional<std::vector<GameObject*>> ReadScene();
     // The root of a template, or null when the file is missing or not JSON.
     GameObject* ReadTemplate();

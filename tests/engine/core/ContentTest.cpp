@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -191,12 +192,18 @@ TEST_F(Content, NestedTemplatesAndScenes) {
 
 struct BadCase {
     const char* name;
-    const char* json;
+    std::string_view json;
     const char* error; // how the line goes on after "[Content] - FILE: "
 };
 
 const BadCase kBadCases[] = {
-    {"bad JSON", R"({"name": )", "bad JSON, parse error at line 1, column 10"},
+    {"bad JSON", R"({"name": )", "bad JSON at line 1, column 10: syntax error while parsing value"},
+    {"number too large for a double", "{\"name\": \"A\",\n \"position\": [1e400, 0, 0]}",
+     "bad JSON at line 2, column 19: number overflow parsing '1e400'"},
+    {"negative number too large for a double", R"({"name": "A", "scale": -1e999})",
+     "bad JSON at line 1, column 29: number overflow parsing '-1e999'"},
+    {"NUL byte", std::string_view("{\"name\": \"A\"}\0\"rest\"", 19),
+     "bad JSON at line 1, column 14: a NUL byte"},
     {"unknown component", R"({"name": "A", "components": [{"type": "Nope"}]})",
      "A: unknown component \"Nope\""},
     {"unknown field", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Sped": 1}}]})",
@@ -238,7 +245,7 @@ TEST_F(Content, EachBadContentCaseIsOneErrorAndLoadingGoesOn) {
     for (const BadCase& bad : kBadCases) {
         SCOPED_TRACE(bad.name);
         const std::string path = std::string("Bad/") + std::to_string(&bad - kBadCases);
-        Resource(path, bad.json);
+        Resource(path, std::string(bad.json));
         engine::LogCapture log;
         GameObject* root = world->Resources().Load(path);
         const std::string file = (folder.Path() / "resources" / (path + ".json")).string();
@@ -272,6 +279,25 @@ TEST_F(Content, MissingFilesAndUnsafePaths) {
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_FALSE(world->LoadSceneNow("NoScene"));
     EXPECT_FALSE(world->SceneExists("../scenes/x"));
+}
+
+TEST_F(Content, AFileThatIsNotASceneFailsAndTheSceneStays) {
+    folder.Write("scenes/Good.json", R"({"objects": [{"name": "Kept"}]})");
+    ASSERT_TRUE(world->LoadSceneNow("Good"));
+    for (const char* text : {"null", R"({"objects": {}})", "[]", R"({"objects": null})", R"("objects")"}) {
+        SCOPED_TRACE(text);
+        folder.Write("scenes/Odd.json", text);
+        engine::LogCapture log;
+        EXPECT_FALSE(world->LoadSceneNow("Odd"));
+        const std::string file = (folder.Path() / "scenes/Odd.json").string();
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  (std::vector<std::string>{
+                      "[Content] - " + file + ": a scene is {\"objects\": [...]}",
+                      "[World] - Scene \"Odd\" could not be loaded; the current scene stays."}));
+        EXPECT_EQ(world->SceneName(), "Good");
+        ASSERT_EQ(world->RootObjects().size(), 1u);
+        EXPECT_EQ(world->RootObjects()[0]->Name(), "Kept");
+    }
 }
 
 TEST_F(Content, TemplatesAreReadOnceAndCannotBeDestroyed) {
