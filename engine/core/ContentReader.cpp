@@ -1,73 +1,159 @@
 #include "engine/core/ContentReader.h"
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
 #include <fstream>
-#include <set>
 #include <sstream>
 
 namespace engine {
 namespace {
 
-constexpr int kMaxDepth = 128;
+using nlohmann::json;
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",       "tag",      "layer",
-                                                        "active",     "position", "rotation", "scale",
-                                                        "components", "children", "template"};
-const std::set<std::string, std::less<>> kComponentKeys = {"type", "id", "enabled", "fields"};
+enum ObjectKey {
+    kName,
+    kId,
+    kTag,
+    kLayer,
+    kActive,
+    kPosition,
+    kRotation,
+    kScale,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kObjectKeyCount
+};
+constexpr std::string_view kObjectKeys[kObjectKeyCount] = {"name",       "id",       "tag",      "layer",
+                                                           "active",     "position", "rotation", "scale",
+                                                           "components", "children", "template"};
 
-std::string ChildPath(const std::string& parentPath, const std::string& name) {
-    return parentPath.empty() ? name : parentPath + "/" + name;
+enum ComponentKey { kType, kComponentId, kEnabled, kFields, kComponentKeyCount };
+constexpr std::string_view kComponentKeys[kComponentKeyCount] = {"type", "id", "enabled", "fields"};
+
+// Finds the values under the known keys of an object in one pass; true when every key is known.
+template <std::size_t N>
+bool SortKeys(const json& object, const std::string_view (&names)[N], const json* (&values)[N]) {
+    bool allKnown = true;
+    for (const auto& [key, value] : object.get_ref<const json::object_t&>()) {
+        std::size_t i = 0;
+        while (i < N && names[i] != key) {
+            ++i;
+        }
+        if (i < N) {
+            values[i] = &value;
+        } else {
+            allKnown = false;
+        }
+    }
+    return allKnown;
+}
+
+template <std::size_t N>
+bool IsKnown(const std::string_view (&names)[N], std::string_view key) {
+    for (std::string_view name : names) {
+        if (name == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
 } // namespace
 
 ContentReader::ContentReader(World& world, std::filesystem::path file, bool asTemplate)
-    : m_world(world), m_file(std::move(file)), m_asTemplate(asTemplate) {}
-
-void ContentReader::Error(const std::string& where, const std::string& message) {
-    Log::Error("[Content] - " + m_file.string() + ": " + (where.empty() ? "" : where + ": ") + message);
+    : m_world(world), m_file(std::move(file)), m_asTemplate(asTemplate),
+      m_ownLoad(std::in_place, world.Settings().maxObjectsPerLoad), m_load(*m_ownLoad), m_nested(false),
+      m_level(0) {
+    m_context.assets = &world.Assets();
 }
 
-std::optional<nlohmann::json> ContentReader::Parse() {
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
+ContentReader::ContentReader(World& world, std::filesystem::path file, std::string resource,
+                             ContentLoad& load, int level)
+    : m_world(world), m_file(std::move(file)), m_asTemplate(true), m_resource(std::move(resource)),
+      m_load(load), m_nested(true), m_level(level) {
+    m_context.assets = &world.Assets();
+}
+
+void ContentReader::Error(const std::string& where, std::string_view message) {
+    std::string line = "[Content] - " + m_file.string() + ": ";
+    if (!where.empty()) {
+        line.append(where).append(": ");
+    }
+    line.append(message);
+    Log::Error(line);
+}
+
+void ContentReader::Error(const PathNode& path, std::string_view message) {
+    Error(PathText(path), message);
+}
+
+std::string ContentReader::PathText(const PathNode& path) {
+    std::vector<std::string_view> names;
+    for (const PathNode* node = &path; node != nullptr; node = node->parent) {
+        names.push_back(node->name);
+    }
+    std::string text;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!text.empty()) {
+            text += '/';
+        }
+        text.append(*it);
+    }
+    return text;
+}
+
+bool ContentReader::Parse() {
+    std::optional<std::string> text = ReadFile(m_file);
+    if (!text) {
         Error("", "file not found");
-        return std::nullopt;
+        return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    nlohmann::json document;
-    if (auto problem = ParseJsonText(buffer.str(), document)) {
+    if (auto problem = ParseJsonText(*text, m_document)) {
         Error("", "bad JSON " + *problem);
-        return std::nullopt;
+        return false;
     }
-    return document;
+    return true;
 }
 
 std::optional<std::vector<GameObject*>> ContentReader::ReadScene() {
-    auto document = Parse();
-    if (!document) {
+    if (!Parse()) {
         return std::nullopt;
     }
-    m_document = std::move(*document);
-    if (!m_document.is_object() || !m_document.contains("objects") || !m_document["objects"].is_array()) {
+    const json* objects = nullptr;
+    if (m_document.is_object()) {
+        if (auto it = m_document.find("objects"); it != m_document.end() && it->is_array()) {
+            objects = &*it;
+        }
+    }
+    if (objects == nullptr) {
         Error("", "a scene is {\"objects\": [...]}");
         return std::nullopt;
     }
-    std::vector<GameObject*> roots;
-    for (const auto& [key, value] : m_document.items()) {
+    for (const auto& [key, value] : m_document.get_ref<const json::object_t&>()) {
         if (key != "objects") {
             Error("", "unknown key \"" + key + "\"");
         }
     }
-    for (const auto& entry : m_document["objects"]) {
-        if (GameObject* root = ReadObject(entry, nullptr, "", 0)) {
+    std::vector<GameObject*> roots;
+    roots.reserve(objects->size());
+    for (const json& entry : *objects) {
+        if (GameObject* root = ReadObject(entry, nullptr, nullptr, 0)) {
             roots.push_back(root);
         }
     }
@@ -76,119 +162,198 @@ std::optional<std::vector<GameObject*>> ContentReader::ReadScene() {
 }
 
 GameObject* ContentReader::ReadTemplate() {
-    auto document = Parse();
-    if (!document) {
+    if (!Parse()) {
         return nullptr;
     }
-    m_document = std::move(*document);
-    GameObject* root = ReadObject(m_document, nullptr, "", 0);
-    ApplyFields();
+    GameObject* root = ReadObject(m_document, nullptr, nullptr, 0);
+    // A load stopped inside this file throws the tree away; its fields do not matter.
+    if (!Stopped()) {
+        ApplyFields();
+    }
     return root;
 }
 
-GameObject* ContentReader::ReadObject(const nlohmann::json& json, Transform* parent,
-                                      const std::string& parentPath, int depth) {
+bool ContentReader::MayCreate(std::size_t count, const PathNode& path) {
+    if (!m_load.exhausted && count <= m_load.maxObjects - m_load.created) {
+        return true;
+    }
+    if (m_nested) {
+        m_load.stop = ContentLoad::Stop::Objects;
+    } else if (!m_load.exhausted) {
+        m_load.exhausted = true;
+        Error(path, "more than " + std::to_string(m_load.maxObjects) +
+                        " objects in one load; the rest are left out");
+    }
+    return false;
+}
+
+void ContentReader::ReportStop(const PathNode& path, const std::string& resource) {
+    if (m_load.stop == ContentLoad::Stop::Depth) {
+        Error(path, "template \"" + resource + "\" nests copies deeper than " +
+                        std::to_string(kMaxContentDepth) + " levels (through \"" + m_load.stoppedIn +
+                        "\"); it is left out");
+    } else if (!m_load.exhausted) {
+        m_load.exhausted = true;
+        Error(path, "template \"" + resource + "\" would take this load past " +
+                        std::to_string(m_load.maxObjects) + " objects; it and the rest are left out");
+    }
+    m_load.stop = ContentLoad::Stop::None;
+    m_load.stoppedIn.clear();
+}
+
+GameObject* ContentReader::ReadObject(const json& json, Transform* parent, const PathNode* parentPath,
+                                      int depth) {
     if (!json.is_object()) {
-        Error(parentPath, "expected an object description, got " + std::string(json.type_name()));
+        Error(parentPath != nullptr ? PathText(*parentPath) : "",
+              "expected an object description, got " + std::string(json.type_name()));
         return nullptr;
     }
-    if (depth > kMaxDepth) {
-        Error(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels are left out");
+    if (depth > kMaxContentDepth) {
+        Error(parentPath != nullptr ? PathText(*parentPath) : "",
+              "objects nested deeper than " + std::to_string(kMaxContentDepth) + " levels are left out");
         return nullptr;
     }
-    std::string name = "GameObject";
-    if (json.contains("name")) {
-        if (json["name"].is_string()) {
-            name = json["name"].get<std::string>();
-        } else {
-            Error(ChildPath(parentPath, name), "\"name\" must be a string");
-        }
+    if (m_level + depth > kMaxContentDepth) {
+        // Only a template copied far down gets here: the copy that began the chain is left out.
+        m_load.stop = ContentLoad::Stop::Depth;
+        m_load.stoppedIn = m_resource;
+        return nullptr;
     }
-    const std::string path = ChildPath(parentPath, name);
-    for (const auto& [key, value] : json.items()) {
-        if (!kObjectKeys.contains(key)) {
-            Error(path, "unknown key \"" + key + "\"");
+    const nlohmann::json* keys[kObjectKeyCount] = {};
+    const bool allKnown = SortKeys(json, kObjectKeys, keys);
+    std::string_view name = "GameObject";
+    if (keys[kName] != nullptr && keys[kName]->is_string()) {
+        name = keys[kName]->get_ref<const std::string&>();
+    }
+    const PathNode path{parentPath, name};
+    if (keys[kName] != nullptr && !keys[kName]->is_string()) {
+        Error(path, "\"name\" must be a string");
+    }
+    if (!allKnown) {
+        for (const auto& [key, value] : json.get_ref<const json::object_t&>()) {
+            if (!IsKnown(kObjectKeys, key)) {
+                Error(path, "unknown key \"" + key + "\"");
+            }
         }
     }
 
     GameObject* object = nullptr;
-    if (json.contains("template")) {
-        object = ReadTemplateCopy(json, path);
-        if (json.contains("components") || json.contains("children")) {
+    const bool isCopy = keys[kTemplate] != nullptr;
+    if (isCopy) {
+        object = ReadTemplateCopy(*keys[kTemplate], path, depth);
+        if (Stopped()) {
+            return nullptr;
+        }
+        if (keys[kComponents] != nullptr || keys[kChildren] != nullptr) {
             Error(path, "a template copy takes no \"components\" or \"children\"");
+        }
+        if (object != nullptr && keys[kName] != nullptr) {
+            object->SetName(std::string(name));
         }
     }
     if (object == nullptr) {
-        object = &m_world.CreateDetached(name, m_asTemplate);
-    }
-    if (json.contains("name") || !json.contains("template")) {
-        object->SetName(name);
+        if (!MayCreate(1, path)) {
+            return nullptr;
+        }
+        object = &m_world.CreateDetached(std::string(name), m_asTemplate);
+        ++m_load.created;
     }
     if (parent != nullptr) {
         object->GetTransform().SetParent(parent, false);
     }
-    DeclareId(json, *object, path);
-    ReadPlacement(*object, json, path);
-    ReadComponents(*object, json, path);
-
-    if (json.contains("children")) {
-        if (!json["children"].is_array()) {
+    DeclareId(keys[kId], *object, path, {});
+    ReadPlacement(*object, keys, path);
+    if (isCopy) {
+        return object;
+    }
+    if (keys[kComponents] != nullptr) {
+        ReadComponents(*object, *keys[kComponents], path);
+    }
+    if (const nlohmann::json* children = keys[kChildren]) {
+        if (!children->is_array()) {
             Error(path, "\"children\" must be a list");
         } else {
-            for (const auto& child : json["children"]) {
-                ReadObject(child, &object->GetTransform(), path, depth + 1);
+            for (const nlohmann::json& child : *children) {
+                ReadObject(child, &object->GetTransform(), &path, depth + 1);
+                if (Stopped()) {
+                    break;
+                }
             }
         }
     }
     return object;
 }
 
-GameObject* ContentReader::ReadTemplateCopy(const nlohmann::json& json, const std::string& path) {
-    if (!json["template"].is_string()) {
+GameObject* ContentReader::ReadTemplateCopy(const json& json, const PathNode& path, int depth) {
+    if (!json.is_string()) {
         Error(path, "\"template\" must be a resource path");
         return nullptr;
     }
-    const std::string resource = json["template"].get<std::string>();
-    GameObject* original = m_world.Resources().Load(resource);
-    if (original == nullptr) {
-        Error(path, "template \"" + resource + "\" could not be loaded");
+    const std::string& resource = json.get_ref<const std::string&>();
+    const int level = m_level + depth;
+    const ResourceCache::Entry* entry = m_world.Resources().LoadWithin(resource, m_load, level);
+    if (entry != nullptr && level + entry->height > kMaxContentDepth) {
+        // Read before, higher up: whole, but too tall to stand this far down.
+        m_load.stop = ContentLoad::Stop::Depth;
+        m_load.stoppedIn = resource;
+        entry = nullptr;
+    }
+    if (entry == nullptr) {
+        if (m_load.stop == ContentLoad::Stop::None) {
+            if (!m_load.exhausted) {
+                Error(path, "template \"" + resource + "\" could not be loaded");
+            }
+        } else if (!m_nested) {
+            ReportStop(path, resource);
+        }
+        return nullptr;
+    }
+    if (!MayCreate(entry->objects, path)) {
         return nullptr;
     }
     RemapTable remap;
-    return &m_world.CopyDetached(*original, m_asTemplate, remap);
+    GameObject& copy = m_world.CopyDetached(*entry->root.Get(), m_asTemplate, remap);
+    m_load.created += entry->objects;
+    return &copy;
 }
 
-void ContentReader::DeclareId(const nlohmann::json& json, Object& object, const std::string& where) {
-    if (!json.contains("id")) {
+void ContentReader::DeclareId(const json* id, Object& object, const PathNode& path,
+                              std::string_view typeName) {
+    if (id == nullptr) {
         return;
     }
-    if (!json["id"].is_string()) {
-        Error(where, "\"id\" must be a string");
+    auto where = [&] {
+        std::string text = PathText(path);
+        if (!typeName.empty()) {
+            text.append(" ").append(typeName);
+        }
+        return text;
+    };
+    if (!id->is_string()) {
+        Error(where(), "\"id\" must be a string");
         return;
     }
-    const std::string id = json["id"].get<std::string>();
-    if (!m_context.ids.emplace(id, &object).second) {
-        Error(where, "id \"" + id + "\" is declared twice");
+    const std::string& text = id->get_ref<const std::string&>();
+    if (!m_context.ids.emplace(text, &object).second) {
+        Error(where(), "id \"" + text + "\" is declared twice");
     }
 }
 
-void ContentReader::ReadPlacement(GameObject& object, const nlohmann::json& json, const std::string& path) {
-    ReadContext none;
-    if (json.contains("tag")) {
-        if (json["tag"].is_string()) {
-            object.SetTag(json["tag"].get<std::string>());
+void ContentReader::ReadPlacement(GameObject& object, const json* const* keys, const PathNode& path) {
+    if (const json* tag = keys[kTag]) {
+        if (tag->is_string()) {
+            object.SetTag(tag->get<std::string>());
         } else {
             Error(path, "\"tag\" must be a string");
         }
     }
-    if (json.contains("layer")) {
-        const auto& layer = json["layer"];
+    if (const json* layer = keys[kLayer]) {
         long long value = -1;
-        if (layer.is_string()) {
-            value = Layers::NameToLayer(layer.get<std::string>());
-        } else if (layer.is_number_integer()) {
+        if (layer->is_string()) {
+            value = Layers::NameToLayer(layer->get_ref<const std::string&>());
+        } else if (layer->is_number_integer()) {
             // Read wide, so that a huge number cannot wrap into the range.
-            value = layer.get<long long>();
+            value = layer->get<long long>();
         }
         if (value >= 0 && value < Layers::kCount) {
             object.SetLayer(static_cast<int>(value));
@@ -196,77 +361,85 @@ void ContentReader::ReadPlacement(GameObject& object, const nlohmann::json& json
             Error(path, "\"layer\" must name a layer or be a number from 0 to 31");
         }
     }
-    if (json.contains("active")) {
-        if (json["active"].is_boolean()) {
-            object.SetActive(json["active"].get<bool>());
+    if (const json* active = keys[kActive]) {
+        if (active->is_boolean()) {
+            object.SetActive(active->get<bool>());
         } else {
             Error(path, "\"active\" must be a boolean");
         }
     }
     Transform& transform = object.GetTransform();
-    auto placement = [&](const char* key, auto value, auto apply) {
-        if (!json.contains(key)) {
+    auto placement = [&](ObjectKey key, auto value, auto apply) {
+        if (keys[key] == nullptr) {
             return;
         }
-        if (auto error = FieldCodec<decltype(value)>::Read(value, json[key], none)) {
+        if (auto error = FieldCodec<decltype(value)>::Read(value, *keys[key], m_context)) {
             // Appended piece by piece: GCC 12 misreads a chain of + here as an overlapping copy.
             std::string message = "\"";
-            message.append(key).append("\": ").append(*error);
+            message.append(kObjectKeys[key]).append("\": ").append(*error);
             Error(path, message);
         } else {
             apply(value);
         }
     };
-    placement("position", glm::vec3(0.0f), [&](const glm::vec3& v) { transform.SetLocalPosition(v); });
-    placement("rotation", glm::quat(1, 0, 0, 0), [&](const glm::quat& q) { transform.SetLocalRotation(q); });
-    placement("scale", glm::vec3(1.0f), [&](const glm::vec3& v) { transform.SetLocalScale(v); });
+    placement(kPosition, glm::vec3(0.0f), [&](const glm::vec3& v) { transform.SetLocalPosition(v); });
+    placement(kRotation, glm::quat(1, 0, 0, 0), [&](const glm::quat& q) { transform.SetLocalRotation(q); });
+    placement(kScale, glm::vec3(1.0f), [&](const glm::vec3& v) { transform.SetLocalScale(v); });
 }
 
-void ContentReader::ReadComponents(GameObject& object, const nlohmann::json& json, const std::string& path) {
-    if (!json.contains("components")) {
-        return;
-    }
-    if (!json["components"].is_array()) {
+void ContentReader::ReadComponents(GameObject& object, const json& list, const PathNode& path) {
+    if (!list.is_array()) {
         Error(path, "\"components\" must be a list");
         return;
     }
-    for (const auto& entry : json["components"]) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+    object.m_components.reserve(object.m_components.size() + list.size());
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    for (const json& entry : list) {
+        const json* keys[kComponentKeyCount] = {};
+        const bool allKnown = entry.is_object() && SortKeys(entry, kComponentKeys, keys);
+        if (!entry.is_object() || keys[kType] == nullptr || !keys[kType]->is_string()) {
             Error(path, "a component is {\"type\": \"Name\", \"fields\": {...}}");
             continue;
         }
-        const std::string typeName = entry["type"].get<std::string>();
-        const std::string where = path + " " + typeName;
-        for (const auto& [key, value] : entry.items()) {
-            if (!kComponentKeys.contains(key)) {
-                Error(where, "unknown key \"" + key + "\"");
+        const std::string& typeName = keys[kType]->get_ref<const std::string&>();
+        auto where = [&] { return PathText(path) + " " + typeName; };
+        if (!allKnown) {
+            for (const auto& [key, value] : entry.get_ref<const json::object_t&>()) {
+                if (!IsKnown(kComponentKeys, key)) {
+                    Error(where(), "unknown key \"" + key + "\"");
+                }
             }
         }
         Component* component = nullptr;
-        const ComponentType* type = TypeRegistry::Instance().Find(typeName);
+        const ComponentType* type = registry.Find(typeName);
         if (typeName == "Transform") {
             component = &object.GetTransform();
         } else if (type == nullptr) {
             Error(path, "unknown component \"" + typeName + "\"");
             continue;
+        } else if (!type->create) {
+            Error(path, "\"" + typeName + "\" is an abstract component type");
+            continue;
         } else {
-            component = object.AddComponent(typeName);
+            auto created = type->create();
+            component = created.get();
+            object.Attach(std::move(created));
         }
-        DeclareId(entry, *component, where);
-        if (entry.contains("enabled")) {
-            if (entry["enabled"].is_boolean()) {
-                component->SetEnabled(entry["enabled"].get<bool>());
+        DeclareId(keys[kComponentId], *component, path, typeName);
+        if (const json* enabled = keys[kEnabled]) {
+            if (enabled->is_boolean()) {
+                component->SetEnabled(enabled->get<bool>());
             } else {
-                Error(where, "\"enabled\" must be a boolean");
+                Error(where(), "\"enabled\" must be a boolean");
             }
         }
-        if (entry.contains("fields")) {
-            if (!entry["fields"].is_object()) {
-                Error(where, "\"fields\" must be an object");
+        if (const json* fields = keys[kFields]) {
+            if (!fields->is_object()) {
+                Error(where(), "\"fields\" must be an object");
             } else if (type != nullptr) {
-                m_pending.push_back({component, type, path, &entry["fields"]});
+                m_pending.push_back({component, type, fields});
             } else {
-                Error(where, "a transform has no fields; use \"position\", \"rotation\" and \"scale\"");
+                Error(where(), "a transform has no fields; use \"position\", \"rotation\" and \"scale\"");
             }
         }
     }
@@ -275,15 +448,18 @@ void ContentReader::ReadComponents(GameObject& object, const nlohmann::json& jso
 void ContentReader::ApplyFields() {
     const TypeRegistry& registry = TypeRegistry::Instance();
     for (const PendingFields& pending : m_pending) {
-        for (const auto& [name, value] : pending.fields->items()) {
-            const std::string where = pending.objectPath + " " + pending.type->name + "." + name;
+        for (const auto& [name, value] : pending.fields->get_ref<const json::object_t&>()) {
+            // Built only for an error: the object's path in this file is its path in the tree read.
+            auto where = [&] {
+                return pending.component->GetTransform().Path() + " " + pending.type->name + "." + name;
+            };
             const FieldInfo* field = registry.FindField(*pending.type, name);
             if (field == nullptr) {
-                Error(where, "unknown field");
+                Error(where(), "unknown field");
                 continue;
             }
-            if (auto error = field->read(*pending.component, value, m_context)) {
-                Error(where, *error);
+            if (auto error = field->Read(*pending.component, value, m_context)) {
+                Error(where(), *error);
             }
         }
     }

@@ -1,16 +1,19 @@
 // The registry of component types and their reflected fields, which content files and clones use.
 #pragma once
 
+#include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Transform.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -37,9 +40,12 @@ struct RemapTable {
     }
 };
 
-// What a field reader needs: the ids declared in the file, for references.
+class AssetCache;
+
+// What a field reader needs: the ids declared in the file, for references, and the assets.
 struct ReadContext {
     std::unordered_map<std::string, Object*> ids;
+    AssetCache* assets = nullptr;
     Object* Lookup(const std::string& id) const {
         auto it = ids.find(id);
         return it == ids.end() ? nullptr : it->second;
@@ -120,14 +126,27 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
     }
 };
 
+namespace detail {
+// A finite number that V can hold: a double beyond a float's range would turn into infinity.
+template <class V>
+std::optional<std::string> ReadReal(const nlohmann::json& json, V& out) {
+    if (!json.is_number()) {
+        return "expected a number";
+    }
+    const double value = json.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<V>::max())) {
+        return std::is_same_v<V, float> ? "expected a number within a float's range"
+                                        : "expected a finite number";
+    }
+    out = static_cast<V>(value);
+    return std::nullopt;
+}
+} // namespace detail
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : CopyByValue<V> {
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
-        if (!json.is_number()) {
-            return "expected a number";
-        }
-        out = json.get<V>();
-        return std::nullopt;
+        return detail::ReadReal(json, out);
     }
 };
 
@@ -248,6 +267,26 @@ private:
     }
 };
 
+namespace detail {
+// Resolves {"asset": "PATH"} (or null) through the world's asset cache, with T's loader.
+std::optional<std::string> ReadAsset(const nlohmann::json& json, const ReadContext& context,
+                                     const std::type_info& type, std::shared_ptr<Asset>& out);
+} // namespace detail
+
+template <class T>
+struct FieldCodec<AssetRef<T>> : CopyByValue<AssetRef<T>> {
+    static std::optional<std::string> Read(AssetRef<T>& out, const nlohmann::json& json,
+                                           const ReadContext& context) {
+        std::shared_ptr<Asset> asset;
+        if (auto error = detail::ReadAsset(json, context, typeid(T), asset)) {
+            return error;
+        }
+        // The cache keeps each asset under the type whose loader made it.
+        out = AssetRef<T>(std::static_pointer_cast<T>(std::move(asset)));
+        return std::nullopt;
+    }
+};
+
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static std::optional<std::string> Read(std::vector<V>& out, const nlohmann::json& json,
@@ -272,18 +311,53 @@ struct FieldCodec<std::vector<V>> {
     }
 };
 
+namespace detail {
+template <class V>
+constexpr bool kHasSign = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+template <int N, class S>
+constexpr bool kHasSign<glm::vec<N, S, glm::defaultp>> = true;
+
+template <class V>
+bool AnyNegative(const V& value) {
+    if constexpr (std::is_arithmetic_v<V>) {
+        return value < V{};
+    } else {
+        for (int i = 0; i < V::length(); ++i) {
+            if (value[i] < 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+}
+} // namespace detail
+
 struct FieldInfo {
     std::string name;
-    std::function<std::optional<std::string>(Component&, const nlohmann::json&, const ReadContext&)> read;
+    // Negative values are refused (sizes, radii, heights).
+    bool nonNegative = false;
+    // Whether the value has a sign that `nonNegative` can check.
+    bool hasSign = false;
+    std::function<std::optional<std::string>(Component&, const nlohmann::json&, const ReadContext&, bool)>
+        read;
     std::function<void(const Component&, Component&, const RemapTable&)> copy;
+
+    // Sets the field from content; on an error the field keeps its value.
+    std::optional<std::string> Read(Component& component, const nlohmann::json& json,
+                                    const ReadContext& context) const {
+        return read(component, json, context, nonNegative);
+    }
 };
 
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
+    // Null for an abstract type: it lends its fields to derived types but has no instances.
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<std::type_index> bases;
+    // Own fields and those of registered bases, bases first; filled on first use.
+    mutable std::optional<std::vector<const FieldInfo*>> allFields;
 };
 
 class TypeRegistry {
@@ -293,10 +367,12 @@ public:
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
     // Own fields and those of registered base types, bases first.
-    std::vector<const FieldInfo*> AllFields(const ComponentType& type) const;
+    const std::vector<const FieldInfo*>& AllFields(const ComponentType& type) const;
     const FieldInfo* FindField(const ComponentType& type, std::string_view name) const;
 
 private:
+    void CollectFields(const ComponentType& type, std::vector<const FieldInfo*>& out) const;
+
     std::vector<std::unique_ptr<ComponentType>> m_types;
     std::map<std::string, const ComponentType*, std::less<>> m_byName;
     std::unordered_map<std::type_index, const ComponentType*> m_byType;
@@ -305,26 +381,63 @@ private:
 template <class T>
 class TypeBuilder {
 public:
+    using Type = T;
+
     explicit TypeBuilder(ComponentType& type) : m_type(type) {}
 
-    // Takes over the fields of a registered base type.
+    // Takes over the fields of a registered base type (which may be abstract).
     template <class B>
     requires std::is_base_of_v<B, T> TypeBuilder& Base() {
         m_type.bases.emplace_back(typeid(B));
         return *this;
     }
 
+    // A field under a content name, by member pointer (members of a base class included).
     template <class V, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, V C::*member) {
+        return Field(
+            std::move(name), [member](auto& self) -> auto& { return self.*member; });
+    }
+
+    // A field under a content name, through an accessor that returns the member; ENGINE_FIELD
+    // writes both from the member's name.
+    template <class Access>
+    requires std::is_lvalue_reference_v<std::invoke_result_t<Access&, T&>> TypeBuilder&
+    Field(std::string name, Access access) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Access&, T&>>;
         FieldInfo field;
         field.name = std::move(name);
-        field.read = [member](Component& component, const nlohmann::json& json, const ReadContext& context) {
-            return FieldCodec<V>::Read(static_cast<T&>(component).*member, json, context);
+        field.hasSign = detail::kHasSign<V>;
+        field.read = [access](Component& component, const nlohmann::json& json, const ReadContext& context,
+                              bool nonNegative) -> std::optional<std::string> {
+            V& target = access(static_cast<T&>(component));
+            if constexpr (detail::kHasSign<V>) {
+                if (nonNegative) {
+                    V value = target;
+                    if (auto error = FieldCodec<V>::Read(value, json, context)) {
+                        return error;
+                    }
+                    if (detail::AnyNegative(value)) {
+                        return "must not be negative";
+                    }
+                    target = value;
+                    return std::nullopt;
+                }
+            }
+            return FieldCodec<V>::Read(target, json, context);
         };
-        field.copy = [member](const Component& src, Component& dst, const RemapTable& remap) {
-            FieldCodec<V>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
+        field.copy = [access](const Component& src, Component& dst, const RemapTable& remap) {
+            FieldCodec<V>::Copy(access(static_cast<const T&>(src)), access(static_cast<T&>(dst)), remap);
         };
         m_type.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // Refuses negative values in the field added last (a size, a radius, a height).
+    TypeBuilder& NonNegative() {
+        assert(!m_type.fields.empty() && m_type.fields.back().hasSign &&
+               "NonNegative follows a field of numbers");
+        m_type.fields.back().nonNegative = true;
         return *this;
     }
 
@@ -333,17 +446,20 @@ private:
 };
 
 // Registers T under its name; T's fields come from `static void Reflect(TypeBuilder<T>&)`.
+// An abstract T registers as a base: its fields pass to the types that name it with Base<T>().
 template <class T>
 bool RegisterComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     ComponentType type;
     type.name = std::move(name);
     type.type = typeid(T);
-    type.create = [] {
-        auto component = std::make_unique<T>();
-        detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
-        return std::unique_ptr<Component>(std::move(component));
-    };
+    if constexpr (!std::is_abstract_v<T>) {
+        type.create = [] {
+            auto component = std::make_unique<T>();
+            detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
+            return std::unique_ptr<Component>(std::move(component));
+        };
+    }
     if constexpr (requires(TypeBuilder<T> & builder) { T::Reflect(builder); }) {
         TypeBuilder<T> builder(type);
         T::Reflect(builder);

@@ -1,6 +1,7 @@
 // World construction, the current-world link, systems and the frame.
 #include "engine/core/World.h"
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Resources.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@ World* g_current = nullptr;
 
 World::World(WorldSettings settings)
     : m_settings(std::move(settings)), m_random(m_settings.seed), m_store(m_settings.storeFile),
-      m_resources(std::make_unique<ResourceCache>(*this)), m_previous(g_current) {
+      m_resources(std::make_unique<ResourceCache>(*this)), m_assets(std::make_unique<AssetCache>(*this)),
+      m_previous(g_current) {
     g_current = this;
 }
 

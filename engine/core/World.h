@@ -6,6 +6,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 
 namespace engine {
 
+class AssetCache;
 class ResourceCache;
 struct RemapTable;
 
@@ -26,6 +28,8 @@ struct WorldSettings {
     // Where the store's file lives; empty keeps the store in memory.
     std::filesystem::path storeFile;
     std::uint64_t seed = 1;
+    // Objects one scene or template load may create, its template copies included.
+    std::size_t maxObjectsPerLoad = 100000;
 };
 
 // A service stepped at fixed points of the frame (input, physics, tweens, drawing).
@@ -68,6 +72,7 @@ public:
     RandomSource& GetRandom() { return m_random; }
     Store& GetStore() { return m_store; }
     ResourceCache& Resources() { return *m_resources; }
+    AssetCache& Assets() { return *m_assets; }
 
     // A new active object at the root, or under `parent` keeping local values.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -150,6 +155,8 @@ public:
     void Adopt(GameObject& root, Transform* parent);
     // A detached copy of a tree with every reflected field, references into it remapped.
     GameObject& CopyDetached(const GameObject& original, bool asTemplate, RemapTable& remap);
+    // Frees a detached tree that never went live (a template cut short); returns its object count.
+    std::size_t DiscardDetached(GameObject& root);
 
 private:
     friend class GameObject;
@@ -179,6 +186,7 @@ private:
     RandomSource m_random;
     Store m_store;
     std::unique_ptr<ResourceCache> m_resources;
+    std::unique_ptr<AssetCache> m_assets;
 
     std::unordered_map<int, std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;

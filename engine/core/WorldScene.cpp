@@ -17,6 +17,16 @@ void World::SurviveSceneLoads(GameObject& object) {
     object.m_survivesLoad = true;
 }
 
+std::size_t World::DiscardDetached(GameObject& root) {
+    std::vector<GameObject*> tree;
+    PreOrder(root, tree);
+    // Children before their parents, as in every teardown.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        m_objects.erase((*it)->GetInstanceID());
+    }
+    return tree.size();
+}
+
 bool World::SceneExists(const std::string& name) const {
     if (!IsSafeContentPath(name)) {
         return false;
