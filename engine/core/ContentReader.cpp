@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -64,14 +63,26 @@ bool IsKnown(const std::string_view (&names)[N], std::string_view key) {
     return false;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+// Reads into `text`, which keeps its capacity from one file to the next: a fresh large block for
+// every file would make the allocator merge all the small blocks the last load freed.
+bool ReadFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);
+    in.open(file, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    text.clear();
+    constexpr std::size_t kChunk = 1 << 16;
+    for (;;) {
+        const std::size_t filled = text.size();
+        text.resize(filled + kChunk);
+        in.read(text.data() + filled, static_cast<std::streamsize>(kChunk));
+        text.resize(filled + static_cast<std::size_t>(in.gcount()));
+        if (!in) {
+            return in.eof();
+        }
+    }
 }
 
 } // namespace
@@ -119,12 +130,12 @@ std::string ContentReader::PathText(const PathNode& path) {
 }
 
 bool ContentReader::Parse() {
-    std::optional<std::string> text = ReadFile(m_file);
-    if (!text) {
+    std::string& text = m_world.Resources().m_text;
+    if (!ReadFile(m_file, text)) {
         Error("", "file not found");
         return false;
     }
-    if (auto problem = ParseJsonText(*text, m_document)) {
+    if (auto problem = ParseJsonText(text, m_document)) {
         Error("", "bad JSON " + *problem);
         return false;
     }

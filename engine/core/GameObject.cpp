@@ -12,6 +12,8 @@ GameObject::GameObject(World& world, std::string name, bool isTemplate)
     m_transform = transform.get();
     m_transform->m_gameObject = this;
     m_transform->m_created = true;
+    // Room for the transform and one more, which most objects carry: one allocation, not two.
+    m_components.reserve(2);
     m_components.push_back(std::move(transform));
 }
 

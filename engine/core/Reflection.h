@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <tsl/robin_map.h>
 
 #include <cassert>
 #include <cmath>
@@ -33,7 +34,8 @@ namespace engine {
 
 // Maps objects of an original tree to their copies while a clone is made.
 struct RemapTable {
-    std::unordered_map<const Object*, Object*> map;
+    // Open addressing: a copy adds three or more entries per object, none of them a heap node.
+    tsl::robin_map<const Object*, Object*> map;
     Object* Map(Object* object) const {
         auto it = map.find(object);
         return it == map.end() ? object : it->second;

@@ -51,6 +51,8 @@ private:
     World& m_world;
     std::map<std::string, Entry, std::less<>> m_templates;
     std::vector<std::string> m_loading;
+    // The text of the file being parsed, shared by every reader of this world.
+    std::string m_text;
 };
 
 // Checks a relative content path: no root, no "..", not empty.
