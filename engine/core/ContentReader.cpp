@@ -143,32 +143,48 @@ bool ContentReader::Parse() {
 }
 
 std::optional<std::vector<GameObject*>> ContentReader::ReadScene() {
-    if (!Parse()) {
+    if (!OpenScene()) {
         return std::nullopt;
     }
-    const json* objects = nullptr;
+    return ReadSceneObjects();
+}
+
+bool ContentReader::OpenScene() {
+    if (!Parse()) {
+        return false;
+    }
     if (m_document.is_object()) {
         if (auto it = m_document.find("objects"); it != m_document.end() && it->is_array()) {
-            objects = &*it;
+            m_sceneObjects = &*it;
         }
     }
-    if (objects == nullptr) {
+    if (m_sceneObjects == nullptr) {
         Error("", "a scene is {\"objects\": [...]}");
-        return std::nullopt;
+        return false;
     }
     for (const auto& [key, value] : m_document.get_ref<const json::object_t&>()) {
         if (key != "objects") {
             Error("", "unknown key \"" + key + "\"");
         }
     }
+    return true;
+}
+
+std::vector<GameObject*> ContentReader::ReadSceneObjects() {
     std::vector<GameObject*> roots;
-    roots.reserve(objects->size());
-    for (const json& entry : *objects) {
+    if (m_sceneObjects == nullptr) {
+        return roots;
+    }
+    roots.reserve(m_sceneObjects->size());
+    for (const json& entry : *m_sceneObjects) {
         if (GameObject* root = ReadObject(entry, nullptr, nullptr, 0)) {
             roots.push_back(root);
         }
     }
     ApplyFields();
+    // The text's tree is no longer needed; the objects made from it are about to go live.
+    m_sceneObjects = nullptr;
+    m_document = nullptr;
     return roots;
 }
 

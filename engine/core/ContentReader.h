@@ -55,6 +55,11 @@ public:
 
     // The roots of a scene, or nothing when the file is missing, not JSON or not a scene.
     std::optional<std::vector<GameObject*>> ReadScene();
+    // ReadScene in two steps, so that a caller can act between reading the file and making its
+    // objects: false, with an error line, when the file is missing, not JSON or not a scene...
+    bool OpenScene();
+    // ...and then the scene's roots, detached.
+    std::vector<GameObject*> ReadSceneObjects();
     // The root of a template, or null when the file is missing or not JSON.
     GameObject* ReadTemplate();
 
@@ -107,6 +112,7 @@ private:
     ReadContext m_context;
     std::vector<PendingFields> m_pending;
     nlohmann::json m_document;
+    const nlohmann::json* m_sceneObjects = nullptr;
 };
 
 } // namespace engine

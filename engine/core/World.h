@@ -6,6 +6,8 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 
+#include <tsl/robin_map.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -188,7 +190,9 @@ private:
     std::unique_ptr<ResourceCache> m_resources;
     std::unique_ptr<AssetCache> m_assets;
 
-    std::unordered_map<int, std::unique_ptr<GameObject>> m_objects;
+    // Every object by instance id, live, detached or template; open addressing keeps an object's
+    // creation to its own allocations.
+    tsl::robin_map<int, std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_updateList;
     std::vector<Component*> m_lateList;

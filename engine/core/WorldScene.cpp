@@ -55,11 +55,11 @@ bool World::ReplaceScene(const std::string& name) {
     }
     const std::filesystem::path file = m_settings.contentDir / "scenes" / (name + ".json");
     ContentReader reader(*this, file, false);
-    auto roots = reader.ReadScene();
-    if (!roots) {
+    if (!reader.OpenScene()) {
         Log::Error("[World] - Scene \"" + name + "\" could not be loaded; the current scene stays.");
         return false;
     }
+    // The old scene goes before the new one is made, so that the two never take memory at once.
     for (GameObject* root : RootObjects()) {
         if (!root->m_survivesLoad) {
             Destroy(*root);
@@ -67,7 +67,7 @@ bool World::ReplaceScene(const std::string& name) {
     }
     DestroyMarked();
     m_sceneName = name;
-    for (GameObject* root : *roots) {
+    for (GameObject* root : reader.ReadSceneObjects()) {
         Adopt(*root, nullptr);
     }
     return true;
