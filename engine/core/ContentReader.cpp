@@ -26,11 +26,13 @@ enum ObjectKey {
     kComponents,
     kChildren,
     kTemplate,
+    kTransform,
+    kTransformFields,
     kObjectKeyCount
 };
-constexpr std::string_view kObjectKeys[kObjectKeyCount] = {"name",       "id",       "tag",      "layer",
-                                                           "active",     "position", "rotation", "scale",
-                                                           "components", "children", "template"};
+constexpr std::string_view kObjectKeys[kObjectKeyCount] = {
+    "name",  "id",         "tag",      "layer",    "active",    "position",       "rotation",
+    "scale", "components", "children", "template", "transform", "transformFields"};
 
 enum ComponentKey { kType, kComponentId, kEnabled, kFields, kComponentKeyCount };
 constexpr std::string_view kComponentKeys[kComponentKeyCount] = {"type", "id", "enabled", "fields"};
@@ -83,6 +85,15 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
             return in.eof();
         }
     }
+}
+
+// The name content uses for a transform's kind.
+std::string KindName(const Transform& transform) {
+    if (typeid(transform) == typeid(Transform)) {
+        return "Transform";
+    }
+    const ComponentType* type = TypeRegistry::Instance().Find(typeid(transform));
+    return type != nullptr ? type->name : transform.TypeName();
 }
 
 } // namespace
@@ -277,12 +288,18 @@ GameObject* ContentReader::ReadObject(const json& json, Transform* parent, const
         if (object != nullptr && keys[kName] != nullptr) {
             object->SetName(std::string(name));
         }
+        if (object != nullptr && keys[kTransform] != nullptr &&
+            *keys[kTransform] != KindName(object->GetTransform())) {
+            Error(path,
+                  "a template copy keeps its template's transform, " + KindName(object->GetTransform()));
+        }
     }
     if (object == nullptr) {
         if (!MayCreate(1, path)) {
             return nullptr;
         }
-        object = &m_world.CreateDetached(std::string(name), m_asTemplate);
+        object = &m_world.CreateDetached(std::string(name), m_asTemplate,
+                                         ReadTransformKind(keys[kTransform], path));
         ++m_load.created;
     }
     if (parent != nullptr) {
@@ -290,6 +307,9 @@ GameObject* ContentReader::ReadObject(const json& json, Transform* parent, const
     }
     DeclareId(keys[kId], *object, path, {});
     ReadPlacement(*object, keys, path);
+    if (keys[kTransformFields] != nullptr) {
+        ReadTransformFields(*object, *keys[kTransformFields], path);
+    }
     if (isCopy) {
         return object;
     }
@@ -414,6 +434,36 @@ void ContentReader::ReadPlacement(GameObject& object, const json* const* keys, c
     placement(kScale, glm::vec3(1.0f), [&](const glm::vec3& v) { transform.SetLocalScale(v); });
 }
 
+std::unique_ptr<Transform> ContentReader::ReadTransformKind(const json* kind, const PathNode& path) {
+    if (kind == nullptr) {
+        return nullptr;
+    }
+    if (kind->is_string() && *kind != "Transform") {
+        const ComponentType* type = TypeRegistry::Instance().Find(kind->get_ref<const std::string&>());
+        if (type != nullptr && type->create) {
+            if (auto transform = Transform::FromComponent(type->create())) {
+                return transform;
+            }
+        }
+    }
+    if (*kind != "Transform") {
+        Error(path, "\"transform\" must name a transform kind, not " + kind->dump());
+    }
+    return nullptr;
+}
+
+void ContentReader::ReadTransformFields(GameObject& object, const json& fields, const PathNode& path) {
+    Transform& transform = object.GetTransform();
+    const ComponentType* type = TypeRegistry::Instance().Find(typeid(transform));
+    if (!fields.is_object()) {
+        Error(path, "\"transformFields\" must be an object");
+    } else if (type == nullptr) {
+        Error(path, "a plain transform has no fields; use \"position\", \"rotation\" and \"scale\"");
+    } else {
+        m_pending.push_back({&transform, type, &fields});
+    }
+}
+
 void ContentReader::ReadComponents(GameObject& object, const json& list, const PathNode& path) {
     if (!list.is_array()) {
         Error(path, "\"components\" must be a list");
@@ -439,8 +489,12 @@ void ContentReader::ReadComponents(GameObject& object, const json& list, const P
         }
         Component* component = nullptr;
         const ComponentType* type = registry.Find(typeName);
-        if (typeName == "Transform") {
+        const Transform& transform = object.GetTransform();
+        if (typeName == "Transform" ||
+            (typeid(transform) != typeid(Transform) && typeName == KindName(transform))) {
+            // The object's own transform, named for its id; its fields are read elsewhere.
             component = &object.GetTransform();
+            type = nullptr;
         } else if (type == nullptr) {
             Error(path, "unknown component \"" + typeName + "\"");
             continue;
@@ -449,6 +503,11 @@ void ContentReader::ReadComponents(GameObject& object, const json& list, const P
             continue;
         } else {
             auto created = type->create();
+            if (dynamic_cast<Transform*>(created.get()) != nullptr) {
+                Error(path, "\"" + typeName +
+                                "\" is a transform kind; an object names its kind with \"transform\"");
+                continue;
+            }
             component = created.get();
             object.Attach(std::move(created));
         }
@@ -466,7 +525,8 @@ void ContentReader::ReadComponents(GameObject& object, const json& list, const P
             } else if (type != nullptr) {
                 m_pending.push_back({component, type, fields});
             } else {
-                Error(where(), "a transform has no fields; use \"position\", \"rotation\" and \"scale\"");
+                Error(where(), "a transform takes no fields here; use \"position\", \"rotation\", \"scale\" "
+                               "and \"transformFields\"");
             }
         }
     }
@@ -488,6 +548,10 @@ void ContentReader::ApplyFields() {
             if (auto error = field->Read(*pending.component, value, m_context)) {
                 Error(where(), *error);
             }
+        }
+        if (pending.component == &pending.component->GetTransform()) {
+            // A transform kind's fields are written behind its setters.
+            pending.component->GetTransform().MarkChanged();
         }
     }
     m_pending.clear();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +40,14 @@ struct ContentLoad {
 
 // File format: a scene is {"objects": [OBJECT, ...]}; a template is one OBJECT.
 // OBJECT = {"name", "id", "tag", "layer" (name or number), "active", "position", "rotation"
-//           (Euler degrees), "scale", "components": [{"type", "id", "enabled", "fields": {...}}],
+//           (Euler degrees), "scale", "transform" (the transform's kind, a registered subclass
+//           of Transform; plain when left out), "transformFields": {...} (the kind's reflected
+//           fields), "components": [{"type", "id", "enabled", "fields": {...}}],
 //           "children": [OBJECT, ...]} or, for a copy of another template,
 //          {"template": "PATH", with "name", "id", "tag", "layer", "active", "position", "rotation",
-//           "scale" overriding the copy's root}.
+//           "scale", "transformFields" overriding the copy's root}.
+// A component entry of type "Transform" (or the object's kind) names the object's own transform,
+// to give it an id.
 // References are {"ref": "ID"} naming an object or a component of the same file; assets are
 // {"asset": "PATH"}, loaded through the world's asset cache.
 // Every error is one log line "[Content] - FILE: OBJECT/PATH Component.field: what is wrong";
@@ -92,6 +97,8 @@ private:
     void ReportStop(const PathNode& path, const std::string& resource);
     // `keys` holds the object's values by key, in the order of the keys it may have.
     void ReadPlacement(GameObject& object, const nlohmann::json* const* keys, const PathNode& path);
+    std::unique_ptr<Transform> ReadTransformKind(const nlohmann::json* kind, const PathNode& path);
+    void ReadTransformFields(GameObject& object, const nlohmann::json& fields, const PathNode& path);
     void ReadComponents(GameObject& object, const nlohmann::json& list, const PathNode& path);
     void DeclareId(const nlohmann::json* id, Object& object, const PathNode& path, std::string_view typeName);
     void ApplyFields();

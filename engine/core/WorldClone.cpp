@@ -8,23 +8,40 @@ namespace engine {
 
 GameObject& World::CopyNode(const GameObject& original, Transform* parent, bool asTemplate, RemapTable& remap,
                             std::vector<std::pair<const Component*, Component*>>& pairs) {
-    GameObject& copy = CreateDetached(original.Name(), asTemplate);
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    const Transform& originalTransform = original.GetTransform();
+    const ComponentType* kind = nullptr;
+    std::unique_ptr<Transform> kindCopy;
+    if (typeid(originalTransform) != typeid(Transform)) {
+        kind = registry.Find(typeid(originalTransform));
+        if (kind != nullptr) {
+            kindCopy = Transform::FromComponent(kind->create());
+        } else {
+            Log::Error("[World] - \"" + original.Name() + "\" has a transform of an unregistered kind, " +
+                       originalTransform.TypeName() +
+                       ", which a copy cannot carry; the copy gets a plain one.");
+        }
+    }
+    GameObject& copy = CreateDetached(original.Name(), asTemplate, std::move(kindCopy));
     copy.m_tag = original.m_tag;
     copy.m_layer = original.m_layer;
     copy.m_activeSelf = original.m_activeSelf;
     copy.m_components.reserve(original.m_components.size());
     Transform& transform = copy.GetTransform();
     transform.m_children.reserve(original.GetTransform().m_children.size());
-    transform.m_localPosition = original.GetTransform().m_localPosition;
-    transform.m_localRotation = original.GetTransform().m_localRotation;
-    transform.m_localScale = original.GetTransform().m_localScale;
+    transform.m_localPosition = original.GetTransform().LocalPosition();
+    transform.m_localRotation = original.GetTransform().LocalRotation();
+    transform.m_localScale = original.GetTransform().LocalScale();
+    transform.MarkChanged();
     if (parent != nullptr) {
         AttachToParent(transform, parent);
     }
     remap.map[&original] = &copy;
     remap.map[&original.GetTransform()] = &transform;
+    if (kind != nullptr) {
+        pairs.emplace_back(&originalTransform, &transform);
+    }
 
-    const TypeRegistry& registry = TypeRegistry::Instance();
     for (const auto& component : original.m_components) {
         if (component.get() == original.m_transform) {
             continue;
@@ -59,6 +76,10 @@ GameObject& World::CopyDetached(const GameObject& original, bool asTemplate, Rem
         for (const FieldInfo* field : registry.AllFields(*type)) {
             field->copy(*source, *target, remap);
         }
+        if (target == &target->GetGameObject().GetTransform()) {
+            // The fields of a transform kind were written behind its setters.
+            target->GetGameObject().GetTransform().MarkChanged();
+        }
     }
     return copy;
 }
@@ -70,6 +91,7 @@ GameObject& World::Clone(const GameObject& original, Transform* parent, RemapTab
     if (parent == nullptr && !original.IsTemplate()) {
         transform.m_localPosition = original.GetTransform().Position();
         transform.m_localRotation = original.GetTransform().Rotation();
+        transform.MarkChanged();
     }
     Adopt(copy, parent);
     return copy;

@@ -10,8 +10,9 @@ void World::PreOrder(GameObject& object, std::vector<GameObject*>& out) {
     }
 }
 
-GameObject& World::CreateDetached(std::string name, bool isTemplate) {
-    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), isTemplate));
+GameObject& World::CreateDetached(std::string name, bool isTemplate, std::unique_ptr<Transform> transform) {
+    std::unique_ptr<GameObject> object(
+        new GameObject(*this, std::move(name), isTemplate, std::move(transform)));
     GameObject& ref = *object;
     m_objects.emplace(ref.GetInstanceID(), std::move(object));
     return ref;
@@ -29,6 +30,7 @@ void World::Adopt(GameObject& root, Transform* parent) {
 }
 
 void World::AttachToParent(Transform& transform, Transform* parent, int index) {
+    transform.MarkChanged();
     GameObject& object = transform.GetGameObject();
     std::vector<Transform*>* siblings = nullptr;
     if (parent != nullptr) {
@@ -48,6 +50,7 @@ void World::AttachToParent(Transform& transform, Transform* parent, int index) {
 }
 
 void World::DetachFromParent(Transform& transform) {
+    transform.MarkChanged();
     GameObject& object = transform.GetGameObject();
     std::vector<Transform*>* siblings = nullptr;
     if (transform.m_parent != nullptr) {
