@@ -460,7 +460,7 @@ void ContentReader::ReadTransformFields(GameObject& object, const json& fields, 
     } else if (type == nullptr) {
         Error(path, "a plain transform has no fields; use \"position\", \"rotation\" and \"scale\"");
     } else {
-        m_pending.push_back({&transform, type, &fields});
+        ReadFields(transform, *type, fields);
     }
 }
 
@@ -498,16 +498,15 @@ void ContentReader::ReadComponents(GameObject& object, const json& list, const P
         } else if (type == nullptr) {
             Error(path, "unknown component \"" + typeName + "\"");
             continue;
+        } else if (type->isTransform) {
+            Error(path,
+                  "\"" + typeName + "\" is a transform kind; an object names its kind with \"transform\"");
+            continue;
         } else if (!type->create) {
             Error(path, "\"" + typeName + "\" is an abstract component type");
             continue;
         } else {
             auto created = type->create();
-            if (dynamic_cast<Transform*>(created.get()) != nullptr) {
-                Error(path, "\"" + typeName +
-                                "\" is a transform kind; an object names its kind with \"transform\"");
-                continue;
-            }
             component = created.get();
             object.Attach(std::move(created));
         }
@@ -523,7 +522,7 @@ void ContentReader::ReadComponents(GameObject& object, const json& list, const P
             if (!fields->is_object()) {
                 Error(where(), "\"fields\" must be an object");
             } else if (type != nullptr) {
-                m_pending.push_back({component, type, fields});
+                ReadFields(*component, *type, *fields);
             } else {
                 Error(where(), "a transform takes no fields here; use \"position\", \"rotation\", \"scale\" "
                                "and \"transformFields\"");
@@ -532,26 +531,30 @@ void ContentReader::ReadComponents(GameObject& object, const json& list, const P
     }
 }
 
-void ContentReader::ApplyFields() {
+void ContentReader::ReadFields(Component& component, const ComponentType& type, const json& fields) {
     const TypeRegistry& registry = TypeRegistry::Instance();
-    for (const PendingFields& pending : m_pending) {
-        for (const auto& [name, value] : pending.fields->get_ref<const json::object_t&>()) {
-            // Built only for an error: the object's path in this file is its path in the tree read.
-            auto where = [&] {
-                return pending.component->GetTransform().Path() + " " + pending.type->name + "." + name;
-            };
-            const FieldInfo* field = registry.FindField(*pending.type, name);
-            if (field == nullptr) {
-                Error(where(), "unknown field");
-                continue;
-            }
-            if (auto error = field->Read(*pending.component, value, m_context)) {
-                Error(where(), *error);
-            }
+    for (const auto& [name, value] : fields.get_ref<const json::object_t&>()) {
+        const FieldInfo* field = registry.FindField(type, name);
+        if (field == nullptr) {
+            FieldError(component, type, name, "unknown field");
+        } else if (field->needsIds) {
+            m_pending.push_back({&component, &type, field, &name, &value});
+        } else if (auto error = field->Read(component, value, m_context)) {
+            FieldError(component, type, name, *error);
         }
-        if (pending.component == &pending.component->GetTransform()) {
-            // A transform kind's fields are written behind its setters.
-            pending.component->GetTransform().MarkChanged();
+    }
+}
+
+void ContentReader::FieldError(Component& component, const ComponentType& type, const std::string& name,
+                               std::string_view message) {
+    // The object's path in this file is its path in the tree read from it.
+    Error(component.GetTransform().Path() + " " + type.name + "." + name, message);
+}
+
+void ContentReader::ApplyFields() {
+    for (const PendingField& pending : m_pending) {
+        if (auto error = pending.field->Read(*pending.component, *pending.value, m_context)) {
+            FieldError(*pending.component, *pending.type, *pending.name, *error);
         }
     }
     m_pending.clear();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -81,10 +82,13 @@ private:
         const PathNode* parent;
         std::string_view name;
     };
-    struct PendingFields {
+    // A reference field, read once every id of the file is declared.
+    struct PendingField {
         Component* component;
         const ComponentType* type;
-        const nlohmann::json* fields;
+        const FieldInfo* field;
+        const std::string* name;
+        const nlohmann::json* value;
     };
 
     bool Parse();
@@ -101,6 +105,10 @@ private:
     void ReadTransformFields(GameObject& object, const nlohmann::json& fields, const PathNode& path);
     void ReadComponents(GameObject& object, const nlohmann::json& list, const PathNode& path);
     void DeclareId(const nlohmann::json* id, Object& object, const PathNode& path, std::string_view typeName);
+    // Sets plain fields at once and keeps reference fields for ApplyFields.
+    void ReadFields(Component& component, const ComponentType& type, const nlohmann::json& fields);
+    void FieldError(Component& component, const ComponentType& type, const std::string& name,
+                    std::string_view message);
     void ApplyFields();
     bool Stopped() const { return m_nested && m_load.stop != ContentLoad::Stop::None; }
     void Error(const std::string& where, std::string_view message);
@@ -117,7 +125,9 @@ private:
     bool m_nested;
     int m_level;
     ReadContext m_context;
-    std::vector<PendingFields> m_pending;
+    // In blocks, not one growing array: a large block freed at the end of every load would make
+    // the allocator merge all the small ones the parse left.
+    std::deque<PendingField> m_pending;
     nlohmann::json m_document;
     const nlohmann::json* m_sceneObjects = nullptr;
 };

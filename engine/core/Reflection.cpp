@@ -172,10 +172,11 @@ std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadC
         out = nullptr;
         return std::nullopt;
     }
-    if (!json.is_object() || json.size() != 1 || !json.contains("ref") || !json["ref"].is_string()) {
+    const auto ref = json.is_object() && json.size() == 1 ? json.find("ref") : json.end();
+    if (ref == json.end() || !ref->is_string()) {
         return "expected a reference {\"ref\": \"id\"} or null";
     }
-    const std::string id = json["ref"].get<std::string>();
+    const std::string& id = ref->get_ref<const std::string&>();
     out = context.Lookup(id);
     if (out == nullptr) {
         return "reference \"" + id + "\" names nothing in this file";

@@ -252,13 +252,22 @@ struct FieldCodec<Handle<T>> {
 private:
     // A reference to an object stands for its transform or its first component of type T.
     static T* Resolve(Object* target) {
-        if (auto* typed = dynamic_cast<T*>(target)) {
-            return typed;
+        if (typeid(*target) == typeid(T)) {
+            return static_cast<T*>(target);
         }
         if constexpr (std::is_base_of_v<Component, T>) {
-            if (auto* object = dynamic_cast<GameObject*>(target)) {
-                return object->GetComponent<T>();
+            // GameObject is final, so its exact type tells an object without a cast.
+            if (typeid(*target) == typeid(GameObject)) {
+                auto& object = static_cast<GameObject&>(*target);
+                if constexpr (std::is_same_v<T, Transform>) {
+                    return &object.GetTransform();
+                } else {
+                    return object.GetComponent<T>();
+                }
             }
+        }
+        if (auto* typed = dynamic_cast<T*>(target)) {
+            return typed;
         }
         if constexpr (std::is_same_v<T, GameObject>) {
             if (auto* component = dynamic_cast<Component*>(target)) {
@@ -332,6 +341,27 @@ bool AnyNegative(const V& value) {
         return false;
     }
 }
+template <class V>
+struct IsVector : std::false_type {};
+template <class V>
+struct IsVector<std::vector<V>> : std::true_type {};
+template <class V>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {};
+
+// Whether reading V may look up the ids of the file (a reference), so that it has to wait until
+// the whole file is read. Types this header does not know are assumed to.
+template <class V>
+constexpr bool NeedsIds() {
+    if constexpr (IsVector<V>::value) {
+        return NeedsIds<typename V::value_type>();
+    } else {
+        return !(std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
+                 std::is_same_v<V, Color> || std::is_same_v<V, glm::quat> || kHasSign<V> ||
+                 IsAssetRef<V>::value);
+    }
+}
 } // namespace detail
 
 struct FieldInfo {
@@ -340,6 +370,8 @@ struct FieldInfo {
     bool nonNegative = false;
     // Whether the value has a sign that `nonNegative` can check.
     bool hasSign = false;
+    // Read after the whole file, once every id is declared.
+    bool needsIds = true;
     std::function<std::optional<std::string>(Component&, const nlohmann::json&, const ReadContext&, bool)>
         read;
     std::function<void(const Component&, Component&, const RemapTable&)> copy;
@@ -356,6 +388,8 @@ struct ComponentType {
     std::type_index type = typeid(void);
     // Null for an abstract type: it lends its fields to derived types but has no instances.
     std::function<std::unique_ptr<Component>()> create;
+    // A kind of transform: an object's own transform, never an added component.
+    bool isTransform = false;
     std::vector<FieldInfo> fields;
     std::vector<std::type_index> bases;
     // Own fields and those of registered bases, bases first; filled on first use.
@@ -410,6 +444,7 @@ public:
         FieldInfo field;
         field.name = std::move(name);
         field.hasSign = detail::kHasSign<V>;
+        field.needsIds = detail::NeedsIds<V>();
         field.read = [access](Component& component, const nlohmann::json& json, const ReadContext& context,
                               bool nonNegative) -> std::optional<std::string> {
             V& target = access(static_cast<T&>(component));
@@ -455,6 +490,7 @@ bool RegisterComponent(std::string name) {
     ComponentType type;
     type.name = std::move(name);
     type.type = typeid(T);
+    type.isTransform = std::is_base_of_v<Transform, T>;
     if constexpr (!std::is_abstract_v<T>) {
         type.create = [] {
             auto component = std::make_unique<T>();
