@@ -19,7 +19,6 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -410,7 +409,12 @@ private:
     void CollectFields(const ComponentType& type, std::vector<const FieldInfo*>& out) const;
 
     std::vector<std::unique_ptr<ComponentType>> m_types;
-    std::map<std::string, const ComponentType*, std::less<>> m_byName;
+    // Looked up once per component read: hashed, and by string_view without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, const ComponentType*, NameHash, std::equal_to<>> m_byName;
     std::unordered_map<std::type_index, const ComponentType*> m_byType;
 };
 
