@@ -1,3 +1,9 @@
+// A component header declares its fields with the forward header alone, without the JSON library.
+#include "engine/core/ReflectFwd.h"
+#ifdef NLOHMANN_JSON_VERSION_MAJOR
+#error "engine/core/ReflectFwd.h pulls in the JSON library"
+#endif
+
 #include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
