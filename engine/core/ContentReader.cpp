@@ -447,7 +447,9 @@ std::unique_ptr<Transform> ContentReader::ReadTransformKind(const json* kind, co
         }
     }
     if (*kind != "Transform") {
-        Error(path, "\"transform\" must name a transform kind, not " + kind->dump());
+        // Only a plain value is quoted: writing out a nested one would recurse as deep as it goes.
+        Error(path, "\"transform\" must name a transform kind, not " +
+                        (kind->is_structured() ? std::string(kind->type_name()) : kind->dump()));
     }
     return nullptr;
 }
