@@ -334,6 +334,8 @@ const BadCase kBadCases[] = {
     {"reference to another type under a base",
      R"({"name": "A", "components": [{"type": "Target", "id": "t"}, {"type": "Tuning", "fields": {"Outline": {"ref": "t"}}}]})",
      "A Tuning.Outline: reference \"t\" is not a Shape"},
+    {"structured transform kind", R"({"name": "A", "transform": [[["deep"]]]})",
+     "A: \"transform\" must name a transform kind, not array"},
     {"missing template", R"({"name": "A", "children": [{"template": "Gone"}]})",
      "A/GameObject: template \"Gone\" could not be loaded"},
 };
