@@ -27,7 +27,7 @@ test-asan: setup
 bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple_bench
-	@./build/release/bench/topple_bench $(ARGS)
+	@./build/release/bench/topple_bench --benchmark_enable_random_interleaving=true $(ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

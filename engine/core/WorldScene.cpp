@@ -18,13 +18,13 @@ void World::SurviveSceneLoads(GameObject& object) {
 }
 
 std::size_t World::DiscardDetached(GameObject& root) {
-    std::vector<GameObject*> tree;
-    PreOrder(root, tree);
-    // Children before their parents, as in every teardown.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        m_objects.erase((*it)->GetInstanceID());
-    }
-    return tree.size();
+    std::size_t count = 0;
+    VisitSubtree(root, [&count](GameObject&) {
+        ++count;
+        return true;
+    });
+    FreeTree(root);
+    return count;
 }
 
 bool World::SceneExists(const std::string& name) const {
@@ -40,8 +40,9 @@ void World::LoadScene(std::string name) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-    // Inside a frame the objects being stepped must stay; the load waits for the frame's end.
-    if (m_inFrame) {
+    // Inside a frame, or under a lifecycle walk, the objects being stepped must stay; the load
+    // waits for the frame's end.
+    if (m_inFrame || m_stepDepth > 0) {
         LoadScene(name);
         return SceneExists(name);
     }
