@@ -132,7 +132,7 @@ std::string ContentReader::PathText(const PathNode& path) {
     }
     std::string text;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (!text.empty()) {
+        if (it != names.rbegin()) {
             text += '/';
         }
         text.append(*it);
@@ -241,6 +241,10 @@ void ContentReader::ReportStop(const PathNode& path, const std::string& resource
 
 GameObject* ContentReader::ReadObject(const json& json, Transform* parent, const PathNode* parentPath,
                                       int depth) {
+    if (m_load.exhausted) {
+        // Past the object cap nothing more is read, so nothing more is said either.
+        return nullptr;
+    }
     if (!json.is_object()) {
         Error(parentPath != nullptr ? PathText(*parentPath) : "",
               "expected an object description, got " + std::string(json.type_name()));

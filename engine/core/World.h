@@ -103,11 +103,12 @@ public:
         return static_cast<T*>(CloneFor(component, parent));
     }
 
-    // Loads "content/scenes/NAME.json" at the end of the frame, replacing the current scene.
+    // Loads "content/scenes/NAME.json" at the end of the frame, replacing the current scene: once
+    // the file reads as a scene, the old scene's objects are destroyed, then the new ones are made.
     void LoadScene(std::string name);
     // Loads a scene now when called between frames; inside a frame, or from a lifecycle step run
     // between frames, it waits for the end of the (next) frame. False, with a log error, when it
-    // cannot be read.
+    // cannot be read or is not a scene; the current scene then stays.
     bool LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return m_sceneName; }
     bool SceneExists(const std::string& name) const;
