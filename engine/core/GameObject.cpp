@@ -43,13 +43,10 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AddComponent(std::string_view typeName) {
     const ComponentType* type = TypeRegistry::Instance().Find(typeName);
-    if (type == nullptr) {
+    if (type == nullptr || !type->create || type->isTransform) {
         return nullptr;
     }
     auto component = type->create();
-    if (dynamic_cast<Transform*>(component.get()) != nullptr) {
-        return nullptr;
-    }
     Component* ref = component.get();
     Attach(std::move(component));
     return ref;

@@ -222,6 +222,8 @@ TEST_F(Content, AbstractBasesLendTheirFieldsAndTakeAnyDerivedComponent) {
     EXPECT_EQ(copy.GetTransform().Find("C")->GetGameObject().GetComponent<Tuning>()->Outline.Get(),
               b.GetComponent<Disc>());
     EXPECT_EQ(world->FindAll<Shape>().size(), 2u);
+    // An abstract type has no instances to add.
+    EXPECT_EQ(copy.AddComponent("Shape"), nullptr);
 }
 
 TEST_F(Content, NestedTemplatesAndScenes) {
