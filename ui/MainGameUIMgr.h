@@ -15,7 +15,8 @@
 
 // One per game scene. A window's template is the resource "UI/NAME"; its root carries the window
 // component. Windows stay in the cache, loaded and parented under the canvas, for the life of the
-// manager; a new scene brings a new manager with an empty cache.
+// manager; a new scene brings a new manager with an empty cache. A window that other code destroyed
+// is loaded afresh on the next request.
 class MainGameUIMgr : public engine::Component {
 public:
     // The scene's manager, found on demand (a destroyed one counts as missing); null when the

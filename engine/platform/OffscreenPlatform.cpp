@@ -47,22 +47,43 @@ std::unique_ptr<OffscreenPlatform> OffscreenPlatform::Open(PixelSize size, float
 
 OffscreenPlatform::OffscreenPlatform(std::unique_ptr<Egl> egl, PixelSize size, float step)
     : m_egl(std::move(egl)), m_size(size), m_step(step) {
-    glGenFramebuffers(1, &m_framebuffer);
-    glGenRenderbuffers(1, &m_color);
-    glGenRenderbuffers(1, &m_depth);
+    constexpr GLsizei kSamples = 4;
+    GLuint framebuffers[2];
+    GLuint renderbuffers[3];
+    glGenFramebuffers(2, framebuffers);
+    glGenRenderbuffers(3, renderbuffers);
+    m_framebuffer = framebuffers[0];
+    m_resolved = framebuffers[1];
+    m_color = renderbuffers[0];
+    m_depth = renderbuffers[1];
+    m_resolvedColor = renderbuffers[2];
     glBindRenderbuffer(GL_RENDERBUFFER, m_color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, size.width, size.height);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.width, size.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH24_STENCIL8, size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_resolvedColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_resolved);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolvedColor);
+}
+
+unsigned int OffscreenPlatform::ReadableFramebuffer() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolved);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return m_resolved;
 }
 
 OffscreenPlatform::~OffscreenPlatform() {
-    glDeleteFramebuffers(1, &m_framebuffer);
-    glDeleteRenderbuffers(1, &m_color);
-    glDeleteRenderbuffers(1, &m_depth);
+    const GLuint framebuffers[2] = {m_framebuffer, m_resolved};
+    const GLuint renderbuffers[3] = {m_color, m_depth, m_resolvedColor};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
 }
 
 void OffscreenPlatform::Run(const FrameFunction& frame) {

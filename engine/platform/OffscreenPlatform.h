@@ -21,6 +21,7 @@ public:
 
     bool HasGraphics() const override { return true; }
     unsigned int FramebufferObject() const override { return m_framebuffer; }
+    unsigned int ReadableFramebuffer() override;
     PixelSize FramebufferSize() const override { return m_size; }
     PixelRect GameViewport() const override { return {0, 0, m_size.width, m_size.height}; }
     float Dpi() const override { return 0.0f; }
@@ -33,9 +34,12 @@ private:
     std::unique_ptr<Egl> m_egl;
     PixelSize m_size;
     float m_step;
+    // Drawn with four samples per pixel, resolved into a plain framebuffer to be read.
     unsigned int m_framebuffer = 0;
     unsigned int m_color = 0;
     unsigned int m_depth = 0;
+    unsigned int m_resolved = 0;
+    unsigned int m_resolvedColor = 0;
 };
 
 } // namespace engine

@@ -39,6 +39,9 @@ public:
     virtual bool HasGraphics() const = 0;
     // The GL framebuffer a frame draws into (0: the window's own).
     virtual unsigned int FramebufferObject() const { return 0; }
+    // The framebuffer a finished frame is read back from, made ready for reading (a multisampled
+    // drawing is resolved into it).
+    virtual unsigned int ReadableFramebuffer() { return FramebufferObject(); }
     // The whole drawing surface in pixels, and the part of it the game's picture fills.
     virtual PixelSize FramebufferSize() const = 0;
     virtual PixelRect GameViewport() const = 0;

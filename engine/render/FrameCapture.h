@@ -17,7 +17,8 @@ public:
 
     explicit FrameCapture(World&) {}
 
-    int Order() const override { return SystemOrder::Scene; }
+    // Answers after the scene and the UI have drawn.
+    int Order() const override { return SystemOrder::Ui + 50; }
 
     // Each request is answered once; a request made while requests are answered waits for the
     // next frame.

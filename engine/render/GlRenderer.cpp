@@ -212,7 +212,6 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport) {
-    m_framebuffer = framebuffer;
     m_viewport = viewport;
     m_drawCalls = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -251,6 +250,7 @@ void GlRenderer::DrawPass(const RenderPlan& plan, const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         glUseProgram(m_sky->id);
         SetMatrix(m_sky->id, "uInverseViewProjection", glm::inverse(pass.viewProjection));
         SetVector(m_sky->id, "uHorizon", {pass.background.r, pass.background.g, pass.background.b});
@@ -440,12 +440,12 @@ void GlRenderer::Draw(const SpriteBatch& batch) {
     glDisable(GL_BLEND);
 }
 
-Image GlRenderer::ReadPixels() const {
+Image GlRenderer::ReadPixels(unsigned int framebuffer) const {
     Image image(m_viewport.width, m_viewport.height);
     if (image.Empty()) {
         return image;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.Pixels().data());

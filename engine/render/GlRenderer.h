@@ -31,8 +31,8 @@ public:
     void Draw(const SpriteBatch& batch);
     int DrawCalls() const { return m_drawCalls; }
 
-    // The picture in the viewport, rows from the top, fully opaque.
-    Image ReadPixels() const;
+    // The picture in the viewport of `framebuffer`, rows from the top, fully opaque.
+    Image ReadPixels(unsigned int framebuffer) const;
 
 private:
     struct GpuMesh;
@@ -73,7 +73,6 @@ private:
     std::size_t m_lineCapacity = 0;
     std::size_t m_spriteCapacity = 0;
 
-    unsigned int m_framebuffer = 0;
     PixelRect m_viewport;
     int m_drawCalls = 0;
 };

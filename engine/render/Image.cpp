@@ -19,7 +19,7 @@ void AppendBytes(void* context, void* data, int size) {
 }
 
 // Pictures larger than this many pixels on a side are refused as damaged or hostile files.
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = 8192;
 
 } // namespace
 

@@ -1,5 +1,5 @@
-// The live components of one type (enabled, on an object active in the hierarchy), gathered into a
-// list the caller keeps between frames.
+// The live components of one type (enabled, on an object active in the hierarchy), gathered from
+// the world's type index into a list the caller keeps between frames.
 #pragma once
 
 #include "engine/core/World.h"
@@ -11,10 +11,8 @@ namespace engine {
 template <class T>
 void CollectLive(const World& world, std::vector<T*>& out) {
     out.clear();
-    for (T* component : world.FindAll<T>()) {
-        if (component->Enabled()) {
-            out.push_back(component);
-        }
+    for (T* component : world.Each<T>(ComponentFilter::ActiveAndEnabled)) {
+        out.push_back(component);
     }
 }
 

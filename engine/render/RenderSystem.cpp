@@ -33,29 +33,39 @@ void RenderSystem::Draw() {
                              ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height)
                              : 9.0f / 16.0f;
     m_plan.Build(m_world, aspect);
-    m_overlayBatch.Clear();
-    if (m_overlayVisible) {
-        m_overlay.Build(m_stats, viewport.height, m_overlayBatch);
-    }
     if (m_gl) {
         m_gl->BeginFrame(m_platform->FramebufferObject(), m_platform->FramebufferSize(), viewport);
         m_gl->Draw(m_plan);
-        m_gl->Draw(m_overlayBatch);
         m_drawCalls = m_gl->DrawCalls();
     } else {
-        m_drawCalls = m_plan.DrawCalls() + static_cast<int>(m_overlayBatch.Runs().size());
+        m_drawCalls = m_plan.DrawCalls();
     }
-    m_stats.drawCalls = m_drawCalls;
     m_stats.instances = static_cast<int>(m_plan.instances.size());
 }
 
+void RenderSystem::DrawSprites(const SpriteBatch& batch) {
+    if (m_gl) {
+        m_gl->Draw(batch);
+        m_drawCalls = m_gl->DrawCalls();
+    } else if (m_platform != nullptr) {
+        m_drawCalls += static_cast<int>(batch.Runs().size());
+    }
+}
+
 void RenderSystem::FinishFrame() {
+    if (m_platform != nullptr && m_overlayVisible) {
+        m_overlayBatch.Clear();
+        if (m_overlay.Build(m_stats, m_platform->GameViewport().height, m_overlayBatch)) {
+            DrawSprites(m_overlayBatch);
+        }
+    }
+    m_stats.drawCalls = m_drawCalls;
     FrameCapture* capture = m_world.FindSystem<FrameCapture>();
     if (capture == nullptr || !capture->Pending()) {
         return;
     }
     if (m_gl) {
-        const Image picture = m_gl->ReadPixels();
+        const Image picture = ReadFrame();
         capture->Deliver(&picture);
     } else {
         capture->Deliver(nullptr);
@@ -63,7 +73,7 @@ void RenderSystem::FinishFrame() {
 }
 
 Image RenderSystem::ReadFrame() const {
-    return m_gl ? m_gl->ReadPixels() : Image();
+    return m_gl ? m_gl->ReadPixels(m_platform->ReadableFramebuffer()) : Image();
 }
 
 void RenderSystem::ReportFrameTimes(float frameSeconds, float workSeconds) {

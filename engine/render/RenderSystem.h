@@ -1,6 +1,6 @@
 // The world's drawing: plans every frame from the live cameras, renderers and lights, draws the
-// plan (with the debug overlay, toggled by F3) when the platform has graphics, and answers frame
-// capture requests once a frame is finished.
+// plan when the platform has graphics, puts the debug overlay (toggled by F3) over the finished
+// frame and answers frame capture requests.
 #pragma once
 
 #include "engine/core/World.h"
@@ -22,8 +22,7 @@ public:
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
 
-    // After every other system.
-    int Order() const override { return 1000; }
+    int Order() const override { return SystemOrder::Scene; }
 
     // Draws to `platform` from now on; it must outlive this system (it does when the world is
     // made after the platform). Without graphics the frame is only planned. Textures are read from
@@ -31,14 +30,20 @@ public:
     void Attach(Platform& platform, const std::filesystem::path& contentDir);
     bool Drawing() const { return m_gl != nullptr; }
 
+    // Plans the scene and, with graphics, clears the frame and draws it.
     void Draw() override;
-    // Call after World::Step, before the frame is shown: answers the frame capture requests.
+    // Draws flat quads over the scene in the viewport's pixels: the UI's pass calls this from its
+    // own Draw, which runs after the scene's.
+    void DrawSprites(const SpriteBatch& batch);
+    // Call after World::Step, before the frame is shown: draws the debug overlay over everything,
+    // then answers the frame capture requests.
     void FinishFrame();
     // The frame drawn last, read back now; empty without graphics.
     Image ReadFrame() const;
 
     const RenderPlan& Plan() const { return m_plan; }
-    // Draw calls of the last frame: issued with graphics, planned without.
+    // Draw calls of the frame so far (of the last one, between frames): issued with graphics,
+    // planned without.
     int DrawCalls() const { return m_drawCalls; }
 
     bool OverlayVisible() const { return m_overlayVisible; }

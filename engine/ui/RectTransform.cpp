@@ -14,22 +14,20 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
         .Field("SizeDelta", &RectTransform::m_sizeDelta);
 }
 
-// Every setter first takes in a pending write to the local position, so that it is not mistaken
-// for one made after the setter.
+// A write to the local position through the plain transform is taken in at the next layout,
+// against the anchors as they are then. Setters of the anchored position first take in such a
+// pending write, so that it is not mistaken for one made after them.
 void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
-    (void)LocalPosition();
     m_anchorMin = anchor;
     MarkChanged();
 }
 
 void RectTransform::SetAnchorMax(const glm::vec2& anchor) {
-    (void)LocalPosition();
     m_anchorMax = anchor;
     MarkChanged();
 }
 
 void RectTransform::SetPivot(const glm::vec2& pivot) {
-    (void)LocalPosition();
     m_pivot = pivot;
     MarkChanged();
 }
@@ -41,7 +39,6 @@ void RectTransform::SetAnchoredPosition(const glm::vec2& position) {
 }
 
 void RectTransform::SetSizeDelta(const glm::vec2& size) {
-    (void)LocalPosition();
     m_sizeDelta = size;
     MarkChanged();
 }

@@ -19,9 +19,9 @@ namespace engine::ui {
 //
 // The layout is worked out lazily, when the placement is read after this rectangle or an ancestor
 // changed. The local position's x and y are the layout's: a write to them through the plain
-// transform (a tween, a world-position write, a parent change keeping the world placement) moves
-// the anchored position by as much. Until its first layout a rectangle is placed by its fields
-// alone, which is what content files and copies carry.
+// transform (a tween, a world-position write, a parent change keeping the world placement) sets
+// the anchored position, counted from the anchors as they are at the next layout. Until its first
+// layout a rectangle is placed by its fields alone, which is what content files and copies carry.
 class RectTransform final : public Transform {
 public:
     RectTransform() : Transform(ComputesLocal{}) {}

@@ -39,7 +39,11 @@ std::optional<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& file, 
         return std::nullopt;
     }
     const std::uintmax_t size = std::filesystem::file_size(file, code);
-    if (code || size > kMaxFileBytes) {
+    if (code) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
         error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return std::nullopt;
     }

@@ -64,44 +64,39 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(m_canvases, &canvas);
-    ++m_lastLists;
+    ++m_listChanges;
 }
 
 void UiSystem::SortCanvases() {
     std::stable_sort(m_canvases.begin(), m_canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    ++m_lastLists;
+    ++m_listChanges;
 }
 
 void UiSystem::Prepare() {
     const ScreenInfo screen = Screen();
     for (Canvas* canvas : m_canvases) {
         if (canvas->Prepare(screen)) {
-            ++m_lastLists;
+            ++m_listChanges;
         }
     }
 }
 
 void UiSystem::ReadInput() {
-    const std::uint64_t listsBefore = m_lastLists;
     Prepare();
-    const auto* input = m_world.FindSystem<InputSystem>();
-    if (input == nullptr) {
-        return;
+    if (const auto* input = m_world.FindSystem<InputSystem>()) {
+        ProcessPointer(input->PointerDown(), input->PointerHeld(), input->PointerUp(),
+                       input->PointerPosition());
     }
-    const bool down = input->PointerDown();
-    const bool held = input->PointerHeld();
-    const bool up = input->PointerUp();
-    const glm::vec2 position = input->PointerPosition();
-    // With the pointer still and nothing changed, what lies under it is what lay there before.
-    if (m_routed && !down && !up && position == m_lastPosition && listsBefore == m_lastLists) {
+}
+
+void UiSystem::ProcessPointer(bool down, bool held, bool up, const glm::vec2& position) {
+    // With the pointer still and no list changed, what lies under it is what lay there before.
+    if (m_routed && !down && !up && position == m_lastPosition && m_routedLists == m_listChanges) {
         return;
     }
     m_routed = true;
-    Route(down, held, up, position);
-}
-
-void UiSystem::Route(bool down, bool held, bool up, const glm::vec2& position) {
+    m_routedLists = m_listChanges;
     Raycast(position, m_results);
     GameObject* target = m_results.empty() ? nullptr : m_results.front().gameObject.Get();
     m_event.delta = position - m_lastPosition;

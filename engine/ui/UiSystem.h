@@ -40,11 +40,16 @@ class UiSystem final : public System {
 public:
     explicit UiSystem(World& world) : m_world(world) {}
 
-    int Order() const override { return 200; }
+    int Order() const override { return SystemOrder::UiEvents; }
     void ReadInput() override;
 
     // The current world's UI system, made on first use.
     static UiSystem& Current();
+
+    // Turns one frame's pointer state into events; ReadInput calls it with the input system's.
+    // Down and up in one frame are a tap, unless the pointer is still held (released and pressed
+    // again). Nothing is cast while the pointer rests and no draw list changed.
+    void ProcessPointer(bool down, bool held, bool up, const glm::vec2& position);
 
     // Fits every canvas to the screen and brings its draw list up to date; the renderer calls it
     // before drawing, after the frame's changes.
@@ -76,7 +81,6 @@ private:
     void SortCanvases();
 
     void Raycast(const glm::vec2& point, std::vector<RaycastResult>& results);
-    void Route(bool down, bool held, bool up, const glm::vec2& position);
     void Hover(GameObject* target);
     void Press(GameObject* target);
     void Release(GameObject* target);
@@ -94,7 +98,9 @@ private:
     Handle<GameObject> m_selected;
     bool m_pressing = false;
     glm::vec2 m_lastPosition{0.0f};
-    std::uint64_t m_lastLists = 0;
+    // Counts draw-list changes; the value at the last routing tells whether to cast again.
+    std::uint64_t m_listChanges = 0;
+    std::uint64_t m_routedLists = 0;
     bool m_routed = false;
 
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> m_atlases;

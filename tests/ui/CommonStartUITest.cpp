@@ -143,4 +143,16 @@ TEST_F(StartOverlay, OneTapSendsTheStartEventOnce) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(StartOverlay, AnOverlayDestroyedInThePauseCallsNothingLater) {
+    overlay->Init(DragAndRelease);
+    Run(1.75f); // the replay waits for 0.55 s more
+    world.Destroy(overlay->GetGameObject());
+    Run(2.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    // The manager's cached window is gone with it; asking again loads a fresh one.
+    UIWindow* fresh = manager->GetUI("CommonStartUI");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->Actived());
+}
+
 } // namespace

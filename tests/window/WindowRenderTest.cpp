@@ -74,6 +74,29 @@ TEST(WindowRender, ThePortraitWindowShowsTheSceneInThePalette) {
     EXPECT_LE(scene.render->DrawCalls(), 40);
 }
 
+// The sky is drawn every frame, whatever the frame before left behind.
+TEST(WindowRender, TheSkyFadesFromTheHorizonUpward) {
+    topple::test::XvfbDisplay display;
+    TOPPLE_REQUIRE_DISPLAY(display);
+    std::string error;
+    auto window = engine::GlfwPlatform::Open(engine::WindowSettings{}, error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::World world;
+    world.CreateGameObject("camera").AddComponent<engine::Camera>();
+    auto& render = world.GetSystem<engine::RenderSystem>();
+    render.Attach(*window, topple::test::ContentDir());
+    int frames = 0;
+    window->Run([&](float) {
+        world.Step(1.0f / 60.0f);
+        return ++frames < 3;
+    });
+    const engine::Image frame = render.ReadFrame();
+    // A level camera: the horizon across the middle, the sky's own colour at the top.
+    EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 0, 0, 540, 10), {0x7E, 0xC8, 0xE3}, 24));
+    EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 0, 470, 540, 490), {0xFD, 0xF6, 0xE3}, 3));
+    EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 0, 900, 540, 960), {0xFD, 0xF6, 0xE3}, 3));
+}
+
 TEST(WindowRender, AWideWindowLetterboxesThePictureAndTheOverlayShowsOnF3) {
     topple::test::XvfbDisplay display;
     TOPPLE_REQUIRE_DISPLAY(display);

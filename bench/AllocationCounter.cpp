@@ -1,18 +1,15 @@
-#include "tests/allocation/CountingAllocator.h"
+#include "bench/AllocationCounter.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
+// Per thread, so that counting costs no more than an increment.
+thread_local std::uint64_t t_allocations = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
+    ++t_allocations;
     void* memory = nullptr;
     if (alignment > alignof(std::max_align_t)) {
         if (::posix_memalign(&memory, alignment, size == 0 ? 1 : size) != 0) {
@@ -31,16 +28,9 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment = 0) {
 }
 } // namespace
 
-namespace topple::test {
-void StartCountingAllocations() {
-    g_allocations = 0;
-    g_counting = true;
+std::uint64_t bench::AllocationCount() {
+    return t_allocations;
 }
-int StopCountingAllocations() {
-    g_counting = false;
-    return g_allocations;
-}
-} // namespace topple::test
 
 void* operator new(std::size_t size) {
     return AllocateOrThrow(size);
