@@ -174,8 +174,6 @@ def book_level(number, fall_time, pages):
                  components=[mesh("Plane", (BOOK_WIDTH, 0, 4.4), "#FBF3E6", Gradient=0)]),
             node("Spine", (0, 0, 0), (0, 0, 90),
                  components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), COVER_DARK, Segments=12)]),
-            node("Stand", (0, 1.2, 3.2), (45, 0, 0),
-                 components=[mesh("RoundedBox", (3, 0.4, 4.5), "#8D6E63", Radius=0.1)]),
             walls,
             node("NavPoints", children=[node("Nav%d" % i, (x, 0, -7.2), id="nav%d" % i)
                                         for i, x in enumerate((-3, 0, 3))]),
