@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ struct Level {
     const char* kind;
     int number;
 };
+
+void PrintTo(const Level& level, std::ostream* out) {
+    *out << level.kind << " level " << level.number;
+}
 
 class WinningReplay : public ::testing::TestWithParam<Level> {};
 
