@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -12,6 +14,9 @@ namespace tools::atlas {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Antialiased curves that end at a border leave a trace of a step or two past it.
+constexpr int kStretchTolerance = 3;
 
 std::optional<nlohmann::json> ReadJson(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -65,6 +70,34 @@ double NumberAt(const nlohmann::json& json, const char* key) {
     return json[key].get<double>();
 }
 
+// How far apart two pixels are, with their alpha applied.
+int Difference(const std::uint8_t* a, const std::uint8_t* b) {
+    int most = std::abs(a[3] - b[3]);
+    for (int c = 0; c < 3; ++c) {
+        most = std::max(most, std::abs(a[c] * a[3] - b[c] * b[3]) / 255);
+    }
+    return most;
+}
+
+// The slicing border of a description entry; nothing when it has none or it is not four numbers.
+std::optional<Border> BorderOf(const nlohmann::json& sprite) {
+    if (!sprite.contains("border")) {
+        return std::nullopt;
+    }
+    const nlohmann::json& border = sprite["border"];
+    if (!border.is_array() || border.size() != 4) {
+        return std::nullopt;
+    }
+    Border out{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!border[i].is_number()) {
+            return std::nullopt;
+        }
+        out[i] = static_cast<int>(std::lround(std::max(border[i].get<double>(), 0.0)));
+    }
+    return out;
+}
+
 std::string SizeText(double w, double h) {
     std::ostringstream text;
     text << w << " × " << h;
@@ -95,6 +128,9 @@ void CheckAtlas(const CheckFolders& folders, const fs::path& description,
     if (!rects) {
         problems.push_back(where + "the packed atlas " + rectsFile.string() + " " + error);
     }
+    // Read once the first sliced sprite needs it.
+    const fs::path pictureFile = folders.packed / (atlas + ".png");
+    std::optional<Image> picture;
 
     for (const nlohmann::json& sprite : (*described)["sprites"]) {
         if (!sprite.is_object() || !sprite.contains("name") || !sprite["name"].is_string()) {
@@ -131,11 +167,54 @@ void CheckAtlas(const CheckFolders& folders, const fs::path& description,
         } else if (packedW != w || packedH != h) {
             problems.push_back(who + "is described as " + SizeText(w, h) + " but its art is " +
                                SizeText(packedW, packedH));
+        } else if (const std::optional<Border> border = BorderOf(sprite)) {
+            if (!picture) {
+                picture = ReadPng(pictureFile, error);
+                if (!picture) {
+                    problems.push_back(where + "the packed atlas " + error);
+                    return;
+                }
+            }
+            const int x = static_cast<int>(NumberAt(rect, "x"));
+            const int y = static_cast<int>(NumberAt(rect, "y"));
+            const int iw = static_cast<int>(packedW);
+            const int ih = static_cast<int>(packedH);
+            if (x < 0 || y < 0 || x + iw > picture->width || y + ih > picture->height) {
+                problems.push_back(who + "lies outside the packed atlas " + pictureFile.string());
+            } else if (const auto fault =
+                           StretchFault(Crop(*picture, x, y, iw, ih), *border, kStretchTolerance)) {
+                problems.push_back(who + "does not stretch cleanly: " + *fault);
+            }
         }
     }
 }
 
 } // namespace
+
+std::optional<std::string> StretchFault(const Image& sprite, const Border& border, int tolerance) {
+    const auto [left, bottom, right, top] = border;
+    if (left + right < sprite.width) {
+        for (int y = 0; y < sprite.height; ++y) {
+            for (int x = left + 1; x < sprite.width - right; ++x) {
+                if (Difference(sprite.At(x, y), sprite.At(left, y)) > tolerance) {
+                    return "row " + std::to_string(y) + " changes between x " + std::to_string(left) +
+                           " and " + std::to_string(x);
+                }
+            }
+        }
+    }
+    if (top + bottom < sprite.height) {
+        for (int x = 0; x < sprite.width; ++x) {
+            for (int y = top + 1; y < sprite.height - bottom; ++y) {
+                if (Difference(sprite.At(x, y), sprite.At(x, top)) > tolerance) {
+                    return "column " + std::to_string(x) + " changes between y " + std::to_string(top) +
+                           " and " + std::to_string(y);
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<std::string> CheckAtlases(const CheckFolders& folders) {
     std::vector<std::string> problems;

@@ -37,6 +37,14 @@ bool WritePng(const std::filesystem::path& file, const Image& image, std::string
     return true;
 }
 
+Image Crop(const Image& image, int x, int y, int w, int h) {
+    Image out(w, h);
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(image.At(x, y + row), static_cast<std::size_t>(w) * 4, out.At(0, row));
+    }
+    return out;
+}
+
 void BleedIntoTransparent(Image& image) {
     // Grows the visible region one ring at a time; each pixel of a ring takes the mean colour of its
     // neighbours coloured before that ring, so every pixel is visited once.

@@ -28,6 +28,9 @@ struct Image {
 std::optional<Image> ReadPng(const std::filesystem::path& file, std::string& error);
 bool WritePng(const std::filesystem::path& file, const Image& image, std::string& error);
 
+// The `w` × `h` pixels of `image` from (x, y), which must lie inside it.
+Image Crop(const Image& image, int x, int y, int w, int h);
+
 // Gives every fully transparent pixel the colour of the nearest visible ones (alpha stays 0), so
 // that bilinear filtering of straight alpha blends towards the edge colour instead of black.
 void BleedIntoTransparent(Image& image);
