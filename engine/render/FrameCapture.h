@@ -16,7 +16,6 @@ public:
     using Callback = std::function<void(const Image* picture)>;
 
     explicit FrameCapture(World&) {}
-    int Order() const override { return SystemOrder::Scene; }
 
     // Answers after the scene and the UI have drawn.
     int Order() const override { return SystemOrder::Ui + 50; }
