@@ -1,14 +1,13 @@
 #include "engine/core/ContentReader.h"
 
+#include "engine/core/FileText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -34,15 +33,13 @@ void ContentReader::Error(const std::string& where, const std::string& message) 
 }
 
 std::optional<nlohmann::json> ContentReader::Parse() {
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
-        Error("", "file not found");
+    const FileText file = ReadFileText(m_file, kContentFileCap);
+    if (!file.Ok()) {
+        Error("", file.problem);
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     try {
-        return nlohmann::json::parse(buffer.str());
+        return nlohmann::json::parse(file.text);
     } catch (const nlohmann::json::parse_error& error) {
         std::string what = error.what();
         if (auto close = what.find("] "); close != std::string::npos) {
