@@ -7,38 +7,122 @@
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace engine {
+namespace {
+// Work lists for walking a tree without recursion (trees may be thousands deep). Each walk uses
+// the part above the size it found, so a walk started inside another one leaves it intact.
+thread_local std::vector<Transform*> t_markStack;
+thread_local std::vector<const Transform*> t_rebuildChain;
+} // namespace
+
+std::unique_ptr<Transform> Transform::FromComponent(std::unique_ptr<Component> component) {
+    auto* transform = dynamic_cast<Transform*>(component.get());
+    if (transform == nullptr) {
+        return nullptr;
+    }
+    component.release();
+    return std::unique_ptr<Transform>(transform);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& position) {
+    m_localPosition = position;
+    MarkChanged();
+}
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     m_localRotation = glm::normalize(rotation);
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& scale) {
+    m_localScale = scale;
+    MarkChanged();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
-    return math::ToEuler(m_localRotation);
+    return math::ToEuler(LocalRotation());
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     m_localRotation = math::FromEuler(degrees);
+    MarkChanged();
 }
 
-glm::vec3 Transform::Position() const {
-    return m_parent != nullptr ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+void Transform::MarkChanged() {
+    if (m_dirty) {
+        return;
+    }
+    m_dirty = true;
+    if (m_children.empty()) {
+        return;
+    }
+    std::vector<Transform*>& stack = t_markStack;
+    const std::size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        const Transform* node = stack.back();
+        stack.pop_back();
+        for (Transform* child : node->m_children) {
+            if (!child->m_dirty) {
+                child->m_dirty = true;
+                if (!child->m_children.empty()) {
+                    stack.push_back(child);
+                }
+            }
+        }
+    }
+}
+
+void Transform::Rebuild() const {
+    if (m_parent == nullptr || !m_parent->m_dirty) {
+        RebuildSelf();
+        return;
+    }
+    std::vector<const Transform*>& chain = t_rebuildChain;
+    const std::size_t base = chain.size();
+    for (const Transform* node = this; node != nullptr && node->m_dirty; node = node->m_parent) {
+        chain.push_back(node);
+    }
+    while (chain.size() > base) {
+        const Transform* node = chain.back();
+        chain.pop_back();
+        node->RebuildSelf();
+    }
+}
+
+void Transform::RebuildSelf() const {
+    if (m_computesLocal) {
+        // Transforms are only ever made as non-const objects, so the hook may write local values.
+        const_cast<Transform*>(this)->UpdateLocal();
+    }
+    const glm::mat3 rotation = glm::mat3_cast(m_localRotation);
+    const glm::mat4 local(glm::vec4(rotation[0] * m_localScale.x, 0.0f),
+                          glm::vec4(rotation[1] * m_localScale.y, 0.0f),
+                          glm::vec4(rotation[2] * m_localScale.z, 0.0f), glm::vec4(m_localPosition, 1.0f));
+    if (m_parent != nullptr) {
+        m_localToWorld = m_parent->m_localToWorld * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        m_lossyScale = m_parent->m_lossyScale * m_localScale;
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    }
+    m_hasInverse = false;
+    ++m_version;
+    m_dirty = false;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
     m_localPosition = m_parent != nullptr ? m_parent->InverseTransformPoint(position) : position;
-}
-
-glm::quat Transform::Rotation() const {
-    return m_parent != nullptr ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+    MarkChanged();
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const glm::quat world = glm::normalize(rotation);
     m_localRotation =
         m_parent != nullptr ? glm::normalize(glm::inverse(m_parent->Rotation()) * world) : world;
+    MarkChanged();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -49,28 +133,13 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(math::FromEuler(degrees));
 }
 
-glm::vec3 Transform::LossyScale() const {
-    return m_parent != nullptr ? m_parent->LossyScale() * m_localScale : m_localScale;
-}
-
-glm::vec3 Transform::Forward() const {
-    return Rotation() * glm::vec3(0, 0, 1);
-}
-glm::vec3 Transform::Right() const {
-    return Rotation() * glm::vec3(1, 0, 0);
-}
-glm::vec3 Transform::Up() const {
-    return Rotation() * glm::vec3(0, 1, 0);
-}
-
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
-    return m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;
-}
-
-glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    const glm::mat4& localToWorld = LocalToWorldMatrix();
+    if (!m_hasInverse) {
+        m_worldToLocal = glm::inverse(localToWorld);
+        m_hasInverse = true;
+    }
+    return m_worldToLocal;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
@@ -94,7 +163,8 @@ void Transform::Translate(const glm::vec3& delta) {
 }
 
 void Transform::Rotate(const glm::vec3& degrees) {
-    m_localRotation = glm::normalize(m_localRotation * math::FromEuler(degrees));
+    m_localRotation = glm::normalize(LocalRotation() * math::FromEuler(degrees));
+    MarkChanged();
 }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
@@ -105,7 +175,8 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
+    // A childless node cannot have the new parent below it, so the walk up is skipped.
+    if (parent == this || (parent != nullptr && !m_children.empty() && parent->IsChildOf(*this))) {
         Log::Error("[Transform] - Cannot parent \"" + GetGameObject().Name() +
                    "\" under itself or its own child.");
         return;
@@ -116,9 +187,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                    "\".");
         return;
     }
-    const glm::vec3 worldPosition = Position();
-    const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = LossyScale();
+    glm::vec3 worldPosition(0.0f);
+    glm::quat worldRotation(1.0f, 0.0f, 0.0f, 0.0f);
+    glm::vec3 worldScale(1.0f);
+    if (keepWorld) {
+        worldPosition = Position();
+        worldRotation = Rotation();
+        worldScale = LossyScale();
+    }
 
     World& world = object.GetWorld();
     world.DetachFromParent(*this);
@@ -131,6 +207,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         for (int i = 0; i < 3; ++i) {
             m_localScale[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         }
+        MarkChanged();
     }
     if (!object.IsTemplate()) {
         world.RefreshActive(object, m_parent == nullptr || m_parent->GetGameObject().ActiveInHierarchy());
@@ -209,9 +286,20 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 std::string Transform::Path() const {
-    std::string path = GetGameObject().Name();
-    for (const Transform* t = m_parent; t != nullptr; t = t->m_parent) {
-        path = t->GetGameObject().Name() + "/" + path;
+    // Sized first and filled from the end, so a deep path costs one pass, not one copy per level.
+    std::size_t size = 0;
+    for (const Transform* t = this; t != nullptr; t = t->m_parent) {
+        size += t->GetGameObject().Name().size() + (t == this ? 0 : 1);
+    }
+    std::string path(size, '/');
+    std::size_t end = size;
+    for (const Transform* t = this; t != nullptr; t = t->m_parent) {
+        const std::string& name = t->GetGameObject().Name();
+        end -= name.size();
+        path.replace(end, name.size(), name);
+        if (end > 0) {
+            --end;
+        }
     }
     return path;
 }

@@ -156,6 +156,8 @@ private:
     friend class Transform;
     friend class Component;
 
+    // The object and its descendants, parents before children.
+    static void PreOrder(GameObject& object, std::vector<GameObject*>& out);
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
     Component* CloneFor(const Component& component, Transform* parent);
 

@@ -1,7 +1,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +92,133 @@ TEST(Transform, SiblingOrderAndFind) {
     EXPECT_EQ(a.GetSiblingIndex(), 1);
     EXPECT_EQ(root.Find("b/deep")->Path(), "root/b/deep");
     EXPECT_EQ(root.Find("nothing"), nullptr);
+}
+
+// The placement computed from scratch, parent first, as a cache must reproduce it.
+glm::mat4 Uncached(const engine::Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) *
+                            glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.0f), t.LocalScale());
+    return t.Parent() != nullptr ? Uncached(*t.Parent()) * local : local;
+}
+
+void ExpectNear(const glm::mat4& actual, const glm::mat4& expected) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_NEAR(actual[c][r], expected[c][r], 1e-3f) << "column " << c << " row " << r;
+        }
+    }
+}
+
+// Random writes and reads on a small forest, checked against the uncached placement: a node read
+// again shows a new version when any write since its last read touched it or an ancestor, and the
+// same version when none did.
+TEST(Transform, CachedPlacementFollowsEveryWrite) {
+    World world;
+    engine::RandomSource random(7);
+    constexpr int kNodes = 24;
+    std::vector<engine::Transform*> nodes;
+    for (int i = 0; i < kNodes; ++i) {
+        engine::Transform* parent =
+            i > 0 && i % 5 != 0 ? nodes[static_cast<std::size_t>(random.Range(0, i))] : nullptr;
+        nodes.push_back(&world.CreateGameObject("n" + std::to_string(i), parent).GetTransform());
+    }
+    std::vector<std::uint64_t> seen(kNodes, 0);
+    std::vector<bool> touched(kNodes, true);
+    auto touchSubtree = [&](engine::Transform& root) {
+        for (int i = 0; i < kNodes; ++i) {
+            if (nodes[static_cast<std::size_t>(i)]->IsChildOf(root)) {
+                touched[static_cast<std::size_t>(i)] = true;
+            }
+        }
+    };
+    auto any = [&] { return nodes[static_cast<std::size_t>(random.Range(0, kNodes))]; };
+    auto vec = [&](float low, float high) {
+        return glm::vec3(random.Range(low, high), random.Range(low, high), random.Range(low, high));
+    };
+    for (int step = 0; step < 3000; ++step) {
+        engine::Transform& t = *any();
+        const int op = random.Range(0, 10);
+        if (op < 4) {
+            const auto i =
+                static_cast<std::size_t>(std::find(nodes.begin(), nodes.end(), &t) - nodes.begin());
+            const std::uint64_t version = t.Version();
+            EXPECT_EQ(version != seen[i], static_cast<bool>(touched[i])) << "step " << step;
+            ExpectNear(t.LocalToWorldMatrix(), Uncached(t));
+            seen[i] = version;
+            touched[i] = false;
+            continue;
+        }
+        engine::Transform* parent = random.Range(0, 4) == 0 ? nullptr : any();
+        if (op >= 9 && parent != nullptr && parent->IsChildOf(t)) {
+            continue;
+        }
+        touchSubtree(t);
+        switch (op) {
+        case 4:
+            t.SetLocalPosition(vec(-3, 3));
+            break;
+        case 5:
+            t.SetLocalEulerAngles(vec(0, 360));
+            break;
+        case 6:
+            t.SetLocalScale(vec(0.5f, 2));
+            break;
+        case 7:
+            t.SetPosition(vec(-5, 5));
+            break;
+        case 8:
+            t.Rotate(vec(0, 90));
+            break;
+        default:
+            t.SetParent(parent, random.Range(0, 2) == 0);
+        }
+    }
+}
+
+TEST(Transform, UnrelatedChangesLeaveTheVersionAlone) {
+    World world;
+    engine::Transform& root = world.CreateGameObject("root").GetTransform();
+    engine::Transform& a = world.CreateGameObject("a", &root).GetTransform();
+    engine::Transform& b = world.CreateGameObject("b", &root).GetTransform();
+    const std::uint64_t version = a.Version();
+    b.SetLocalPosition({1, 2, 3});
+    b.SetAsFirstSibling();
+    a.GetGameObject().SetActive(false);
+    a.GetGameObject().SetActive(true);
+    (void)a.Position();
+    EXPECT_EQ(a.Version(), version);
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_NE(a.Version(), version);
+}
+
+TEST(Transform, TreesTheWorldPlacesAreRebuilt) {
+    World world;
+    engine::Transform& parent = world.CreateGameObject("parent").GetTransform();
+    parent.SetPosition({10, 0, 0});
+    engine::GameObject& detached = world.CreateDetached("detached", false);
+    detached.GetTransform().SetLocalPosition({1, 0, 0});
+    const std::uint64_t version = detached.GetTransform().Version();
+    ExpectNear(detached.GetTransform().Position(), {1, 0, 0});
+    world.Adopt(detached, &parent);
+    EXPECT_NE(detached.GetTransform().Version(), version);
+    ExpectNear(detached.GetTransform().Position(), {11, 0, 0});
+    engine::GameObject& copy = world.Clone(detached, &parent);
+    ExpectNear(copy.GetTransform().Position(), {11, 0, 0});
+}
+
+// A chain far deeper than a recursive walk would survive is rebuilt and marked without one.
+TEST(Transform, VeryDeepChainsAreQueriedAndMarked) {
+    constexpr int kDepth = 10000;
+    World world;
+    engine::Transform* leaf = nullptr;
+    for (int i = 0; i < kDepth; ++i) {
+        leaf = &world.CreateGameObject("n", leaf).GetTransform();
+        leaf->SetLocalPosition({1, 0, 0});
+    }
+    ExpectNear(leaf->Position(), {kDepth, 0, 0}, 1e-2f);
+    leaf->Root()->SetLocalPosition({0, 5, 0});
+    ExpectNear(leaf->Position(), {kDepth - 1, 5, 0}, 1e-2f);
+    EXPECT_EQ(leaf->Path().size(), std::size_t{kDepth} * 2 - 1);
 }
 
 TEST(Math, SinesMatchTheLibraryAndShortestAngles) {

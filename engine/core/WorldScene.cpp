@@ -1,0 +1,66 @@
+// Scene loading and the objects that survive it.
+#include "engine/core/World.h"
+
+#include "engine/core/ContentReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+
+void World::SurviveSceneLoads(GameObject& object) {
+    Transform* root = object.GetTransform().Root();
+    if (root != &object.GetTransform()) {
+        Log::Warning("[World] - Only root objects survive scene loads; \"" + object.Name() +
+                     "\" is not one.");
+        return;
+    }
+    object.m_survivesLoad = true;
+}
+
+bool World::SceneExists(const std::string& name) const {
+    if (!IsSafeContentPath(name)) {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(m_settings.contentDir / "scenes" / (name + ".json"), error);
+}
+
+void World::LoadScene(std::string name) {
+    m_pendingScene = std::move(name);
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    // Inside a frame the objects being stepped must stay; the load waits for the frame's end.
+    if (m_inFrame) {
+        LoadScene(name);
+        return SceneExists(name);
+    }
+    return ReplaceScene(name);
+}
+
+bool World::ReplaceScene(const std::string& name) {
+    if (!IsSafeContentPath(name)) {
+        Log::Error("[World] - \"" + name + "\" is not a scene name.");
+        return false;
+    }
+    const std::filesystem::path file = m_settings.contentDir / "scenes" / (name + ".json");
+    ContentReader reader(*this, file, false);
+    auto roots = reader.ReadScene();
+    if (!roots) {
+        Log::Error("[World] - Scene \"" + name + "\" could not be loaded; the current scene stays.");
+        return false;
+    }
+    for (GameObject* root : RootObjects()) {
+        if (!root->m_survivesLoad) {
+            Destroy(*root);
+        }
+    }
+    DestroyMarked();
+    m_sceneName = name;
+    for (GameObject* root : *roots) {
+        Adopt(*root, nullptr);
+    }
+    return true;
+}
+
+} // namespace engine
