@@ -199,7 +199,7 @@ bool Store::Save() {
     const std::filesystem::path temporary = m_file.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("[Store] - " + temporary.string() + " cannot be written: " + std::strerror(errno));
+        Log::Error("[Store] - " + m_file.string() + " cannot be written: " + std::strerror(errno));
         return false;
     }
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;

@@ -47,7 +47,9 @@ bool World::ReplaceScene(const std::string& name) {
     ContentReader reader(*this, file, false);
     auto roots = reader.ReadScene();
     if (!roots) {
-        Log::Error("[World] - Scene \"" + name + "\" could not be loaded; the current scene stays.");
+        std::string message = "[World] - Scene \"" + name + "\" could not be loaded";
+        message += m_sceneName.empty() ? "." : "; the current scene stays.";
+        Log::Error(message);
         return false;
     }
     for (GameObject* root : RootObjects()) {
