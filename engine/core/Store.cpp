@@ -117,6 +117,14 @@ Store::Decoded Store::Decode(std::string_view text, Values& values) {
     return result;
 }
 
+std::string Store::Encode(const Values& values) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        document[key] = value;
+    }
+    return document.dump(1) + "\n";
+}
+
 void Store::CheckFolder() {
     const std::filesystem::path folder = m_file.has_parent_path() ? m_file.parent_path() : ".";
     std::string problem;
@@ -187,11 +195,7 @@ bool Store::Save() {
     if (m_inMemoryOnly) {
         return false;
     }
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        document[key] = value;
-    }
-    const std::string text = document.dump(1) + "\n";
+    const std::string text = Encode(m_values);
 
     std::error_code error;
     const std::filesystem::path folder = m_file.has_parent_path() ? m_file.parent_path() : ".";

@@ -40,6 +40,8 @@ public:
 
     // Reads a store file's text into `values`: nothing from damaged text, else every 32-bit integer.
     static Decoded Decode(std::string_view text, Values& values);
+    // The file's text for `values`.
+    static std::string Encode(const Values& values);
 
 private:
     void Read();

@@ -1,0 +1,76 @@
+// libFuzzer harness: any bytes as a scene and the templates it copies, loaded into a fresh world.
+// The input is the scene's file, then each template's file after a line "---" (templates "T1" to
+// "T4"); JSON text never holds that line, so every part of a real content file survives the split.
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n---\n";
+constexpr int kTemplates = 4;
+
+std::filesystem::path g_content;
+
+void Write(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    // A memory-backed folder keeps the file writes of every run cheap.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    g_content = base / ("topple-content-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(g_content / "scenes");
+    std::filesystem::create_directories(g_content / "resources");
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(g_content, error);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::array<std::string_view, kTemplates + 1> parts{};
+    std::array<bool, kTemplates + 1> present{};
+    for (int i = 0; i <= kTemplates && !rest.empty(); ++i) {
+        const std::size_t cut = i < kTemplates ? rest.find(kSeparator) : std::string_view::npos;
+        parts[i] = rest.substr(0, cut);
+        present[i] = true;
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + kSeparator.size());
+    }
+    Write(g_content / "scenes" / "Fuzz.json", parts[0]);
+    for (int i = 1; i <= kTemplates; ++i) {
+        const auto file = g_content / "resources" / ("T" + std::to_string(i) + ".json");
+        if (present[i]) {
+            Write(file, parts[i]);
+        } else {
+            std::filesystem::remove(file);
+        }
+    }
+
+    engine::WorldSettings settings;
+    settings.contentDir = g_content;
+    engine::World world(settings);
+    world.LoadSceneNow("Fuzz");
+    for (int i = 1; i <= kTemplates; ++i) {
+        if (present[i]) {
+            world.Resources().Load("T" + std::to_string(i));
+        }
+    }
+    return 0;
+}
