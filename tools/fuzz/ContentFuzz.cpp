@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -22,8 +22,11 @@ constexpr int kTemplates = 4;
 std::filesystem::path g_content;
 
 void Write(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        std::abort();
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -54,13 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + kSeparator.size());
     }
     Write(g_content / "scenes" / "Fuzz.json", parts[0]);
+    // Only the files this input names exist while it runs.
+    static std::array<bool, kTemplates + 1> written{};
     for (int i = 1; i <= kTemplates; ++i) {
         const auto file = g_content / "resources" / ("T" + std::to_string(i) + ".json");
         if (present[i]) {
             Write(file, parts[i]);
-        } else {
-            std::filesystem::remove(file);
+        } else if (written[i]) {
+            ::unlink(file.c_str());
         }
+        written[i] = present[i];
     }
 
     engine::WorldSettings settings;
