@@ -14,13 +14,22 @@ namespace {
 
 constexpr int kMaxDepth = 128;
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",       "tag",      "layer",
-                                                        "active",     "position", "rotation", "scale",
-                                                        "components", "children", "template"};
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",  "id",         "tag",      "layer",    "active",    "position",       "rotation",
+    "scale", "components", "children", "template", "transform", "transformFields"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "id", "enabled", "fields"};
 
 std::string ChildPath(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+// The name content uses for a transform's kind.
+std::string KindName(const Transform& transform) {
+    if (typeid(transform) == typeid(Transform)) {
+        return "Transform";
+    }
+    const ComponentType* type = TypeRegistry::Instance().Find(typeid(transform));
+    return type != nullptr ? type->name : transform.TypeName();
 }
 
 } // namespace
@@ -117,9 +126,14 @@ GameObject* ContentReader::ReadObject(const nlohmann::json& json, Transform* par
         if (json.contains("components") || json.contains("children")) {
             Error(path, "a template copy takes no \"components\" or \"children\"");
         }
+        if (object != nullptr && json.contains("transform") &&
+            json["transform"] != KindName(object->GetTransform())) {
+            Error(path,
+                  "a template copy keeps its template's transform, " + KindName(object->GetTransform()));
+        }
     }
     if (object == nullptr) {
-        object = &m_world.CreateDetached(name, m_asTemplate);
+        object = &m_world.CreateDetached(name, m_asTemplate, ReadTransformKind(json, path));
     }
     if (json.contains("name") || !json.contains("template")) {
         object->SetName(name);
@@ -129,6 +143,7 @@ GameObject* ContentReader::ReadObject(const nlohmann::json& json, Transform* par
     }
     DeclareId(json, *object, path);
     ReadPlacement(*object, json, path);
+    ReadTransformFields(*object, json, path);
     ReadComponents(*object, json, path);
 
     if (json.contains("children")) {
@@ -222,6 +237,41 @@ void ContentReader::ReadPlacement(GameObject& object, const nlohmann::json& json
     placement("scale", glm::vec3(1.0f), [&](const glm::vec3& v) { transform.SetLocalScale(v); });
 }
 
+std::unique_ptr<Transform> ContentReader::ReadTransformKind(const nlohmann::json& json,
+                                                            const std::string& path) {
+    if (!json.contains("transform")) {
+        return nullptr;
+    }
+    const nlohmann::json& kind = json["transform"];
+    if (kind.is_string() && kind.get<std::string>() != "Transform") {
+        if (const ComponentType* type = TypeRegistry::Instance().Find(kind.get<std::string>())) {
+            if (auto transform = Transform::FromComponent(type->create())) {
+                return transform;
+            }
+        }
+    }
+    if (kind != "Transform") {
+        Error(path, "\"transform\" must name a transform kind, not " + kind.dump());
+    }
+    return nullptr;
+}
+
+void ContentReader::ReadTransformFields(GameObject& object, const nlohmann::json& json,
+                                        const std::string& path) {
+    if (!json.contains("transformFields")) {
+        return;
+    }
+    Transform& transform = object.GetTransform();
+    const ComponentType* type = TypeRegistry::Instance().Find(typeid(transform));
+    if (!json["transformFields"].is_object()) {
+        Error(path, "\"transformFields\" must be an object");
+    } else if (type == nullptr) {
+        Error(path, "a plain transform has no fields; use \"position\", \"rotation\" and \"scale\"");
+    } else {
+        m_pending.push_back({&transform, type, path, &json["transformFields"]});
+    }
+}
+
 void ContentReader::ReadComponents(GameObject& object, const nlohmann::json& json, const std::string& path) {
     if (!json.contains("components")) {
         return;
@@ -244,13 +294,17 @@ void ContentReader::ReadComponents(GameObject& object, const nlohmann::json& jso
         }
         Component* component = nullptr;
         const ComponentType* type = TypeRegistry::Instance().Find(typeName);
-        if (typeName == "Transform") {
+        if (typeName == "Transform" || typeName == KindName(object.GetTransform())) {
+            // The object's own transform, named for its id; its fields are read elsewhere.
             component = &object.GetTransform();
+            type = nullptr;
         } else if (type == nullptr) {
             Error(path, "unknown component \"" + typeName + "\"");
             continue;
-        } else {
-            component = object.AddComponent(typeName);
+        } else if (component = object.AddComponent(typeName); component == nullptr) {
+            Error(path,
+                  "\"" + typeName + "\" is a transform kind; an object names its kind with \"transform\"");
+            continue;
         }
         DeclareId(entry, *component, where);
         if (entry.contains("enabled")) {
@@ -266,7 +320,8 @@ void ContentReader::ReadComponents(GameObject& object, const nlohmann::json& jso
             } else if (type != nullptr) {
                 m_pending.push_back({component, type, path, &entry["fields"]});
             } else {
-                Error(where, "a transform has no fields; use \"position\", \"rotation\" and \"scale\"");
+                Error(where, "a transform takes no fields here; use \"position\", \"rotation\", \"scale\" "
+                             "and \"transformFields\"");
             }
         }
     }
@@ -285,6 +340,10 @@ void ContentReader::ApplyFields() {
             if (auto error = field->read(*pending.component, value, m_context)) {
                 Error(where, *error);
             }
+        }
+        if (pending.component == &pending.component->GetTransform()) {
+            // A transform kind's fields are written behind its setters.
+            pending.component->GetTransform().MarkChanged();
         }
     }
     m_pending.clear();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@ class World;
 
 // File format: a scene is {"objects": [OBJECT, ...]}; a template is one OBJECT.
 // OBJECT = {"name", "id", "tag", "layer" (name or number), "active", "position", "rotation"
-//           (Euler degrees), "scale", "components": [{"type", "id", "enabled", "fields": {...}}],
+//           (Euler degrees), "scale", "transform" (the transform's kind, a registered subclass
+//           of Transform; plain when left out), "transformFields": {...} (the kind's reflected
+//           fields), "components": [{"type", "id", "enabled", "fields": {...}}],
 //           "children": [OBJECT, ...]} or, for a copy of another template,
 //          {"template": "PATH", with "name", "id", "tag", "layer", "active", "position", "rotation",
-//           "scale" overriding the copy's root}.
+//           "scale", "transformFields" overriding the copy's root}.
+// A component entry of type "Transform" (or the object's kind) names the object's own transform,
+// to give it an id.
 // References are {"ref": "ID"} naming an object or a component of the same file.
 // Every error is one log line "[Content] - FILE: OBJECT/PATH Component.field: what is wrong";
 // the value in question keeps its default and reading goes on.
@@ -46,6 +51,8 @@ private:
                            int depth);
     GameObject* ReadTemplateCopy(const nlohmann::json& json, const std::string& path);
     void ReadPlacement(GameObject& object, const nlohmann::json& json, const std::string& path);
+    std::unique_ptr<Transform> ReadTransformKind(const nlohmann::json& json, const std::string& path);
+    void ReadTransformFields(GameObject& object, const nlohmann::json& json, const std::string& path);
     void ReadComponents(GameObject& object, const nlohmann::json& json, const std::string& path);
     void DeclareId(const nlohmann::json& json, Object& object, const std::string& where);
     void ApplyFields();

@@ -5,10 +5,12 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name, bool isTemplate)
+GameObject::GameObject(World& world, std::string name, bool isTemplate, std::unique_ptr<Transform> transform)
     : m_world(&world), m_isTemplate(isTemplate) {
     SetName(std::move(name));
-    auto transform = std::make_unique<Transform>();
+    if (transform == nullptr) {
+        transform = std::make_unique<Transform>();
+    }
     m_transform = transform.get();
     m_transform->m_gameObject = this;
     m_transform->m_created = true;
@@ -38,6 +40,9 @@ Component* GameObject::AddComponent(std::string_view typeName) {
         return nullptr;
     }
     auto component = type->create();
+    if (dynamic_cast<Transform*>(component.get()) != nullptr) {
+        return nullptr;
+    }
     Component* ref = component.get();
     Attach(std::move(component));
     return ref;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -41,13 +42,16 @@ public:
     // before this returns.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
+        static_assert(!std::is_base_of_v<Transform, T>,
+                      "a transform kind is chosen when the object is created");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
         T& ref = *component;
         Attach(std::move(component));
         return ref;
     }
-    // Adds a component of a registered type by its name; null when the name is unknown.
+    // Adds a component of a registered type by its name; null when the name is unknown or names a
+    // transform kind (an object has one transform, chosen when it is created).
     Component* AddComponent(std::string_view typeName);
 
     template <class T>
@@ -98,7 +102,8 @@ private:
     friend class ContentReader;
     friend class Transform;
 
-    GameObject(World& world, std::string name, bool isTemplate);
+    // A null transform stands for a plain one.
+    GameObject(World& world, std::string name, bool isTemplate, std::unique_ptr<Transform> transform);
     void Attach(std::unique_ptr<Component> component);
 
     template <class T>

@@ -92,7 +92,9 @@ void Transform::Rebuild() const {
 
 void Transform::RebuildSelf() const {
     if (m_computesLocal) {
-        // Transforms are only ever made as non-const objects, so the hook may write local values.
+        // Clean while the hook runs, so that its reads of local values do not start another rebuild;
+        // the subtree stays dirty. Transforms are only made as non-const objects, so it may write.
+        m_dirty = false;
         const_cast<Transform*>(this)->UpdateLocal();
     }
     const glm::mat3 rotation = glm::mat3_cast(m_localRotation);

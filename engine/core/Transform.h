@@ -19,6 +19,8 @@ namespace engine {
 // subtree is always dirty too.
 //
 // Kinds: an object may carry a subclass as its transform (see World::CreateGameObject<TKind>).
+// Registered like a component (ENGINE_REGISTER_COMPONENT), a kind can be named in content and is
+// kept, with its reflected fields, by copies. A transform of any kind gets no lifecycle steps.
 // A kind that computes its local values itself, such as a layout rectangle, constructs the base
 // with `ComputesLocal{}`, overrides UpdateLocal and calls MarkChanged from its own setters.
 class Transform : public Component {
@@ -119,9 +121,10 @@ protected:
     explicit Transform(ComputesLocal) : m_computesLocal(true) {}
 
     // For kinds built with ComputesLocal: runs when the cached placement is rebuilt because this
-    // node or an ancestor changed, after the parent is rebuilt and before this node's matrix is.
-    // It brings the local values up to date (through the setters, which cost nothing here since
-    // the node is dirty). It may read the parent's placement but not this node's world placement.
+    // node or an ancestor changed (so at most once per change, and only when something reads it),
+    // after the parent is rebuilt and before this node's matrix is. It brings the local values up
+    // to date from its own fields and the parent's, through the local setters. While it runs the
+    // node's own world placement still reads as before the change.
     virtual void UpdateLocal() {}
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/Time.h"
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,6 +72,13 @@ public:
 
     // A new active object at the root, or under `parent` keeping local values.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // The same, with a transform of kind TKind (a subclass of Transform) as the object's transform.
+    template <std::derived_from<Transform> TKind>
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr) {
+        GameObject& object = CreateDetached(std::move(name), false, std::make_unique<TKind>());
+        Adopt(object, parent);
+        return object;
+    }
     // Marks an object (with its subtree) or a component; it goes away at the end of the frame.
     // A transform cannot be destroyed on its own.
     void Destroy(Object& object);
@@ -145,7 +153,9 @@ public:
     std::size_t LiveObjectCount() const;
 
     // Used by the content reader: a detached object that belongs to no scene yet.
-    GameObject& CreateDetached(std::string name, bool isTemplate);
+    // A null transform stands for a plain one.
+    GameObject& CreateDetached(std::string name, bool isTemplate,
+                               std::unique_ptr<Transform> transform = nullptr);
     // Makes a detached tree live at the root (or under a parent) and runs its lifecycle steps.
     void Adopt(GameObject& root, Transform* parent);
     // A detached copy of a tree with every reflected field, references into it remapped.

@@ -8,7 +8,21 @@ namespace engine {
 
 GameObject& World::CopyNode(const GameObject& original, Transform* parent, bool asTemplate, RemapTable& remap,
                             std::vector<std::pair<const Component*, Component*>>& pairs) {
-    GameObject& copy = CreateDetached(original.Name(), asTemplate);
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    const Transform& originalTransform = original.GetTransform();
+    const ComponentType* kind = nullptr;
+    std::unique_ptr<Transform> kindCopy;
+    if (typeid(originalTransform) != typeid(Transform)) {
+        kind = registry.Find(typeid(originalTransform));
+        if (kind != nullptr) {
+            kindCopy = Transform::FromComponent(kind->create());
+        } else {
+            Log::Error("[World] - \"" + original.Name() + "\" has a transform of an unregistered kind, " +
+                       originalTransform.TypeName() +
+                       ", which a copy cannot carry; the copy gets a plain one.");
+        }
+    }
+    GameObject& copy = CreateDetached(original.Name(), asTemplate, std::move(kindCopy));
     copy.m_tag = original.m_tag;
     copy.m_layer = original.m_layer;
     copy.m_activeSelf = original.m_activeSelf;
@@ -22,8 +36,10 @@ GameObject& World::CopyNode(const GameObject& original, Transform* parent, bool 
     }
     remap.map[&original] = &copy;
     remap.map[&original.GetTransform()] = &transform;
+    if (kind != nullptr) {
+        pairs.emplace_back(&originalTransform, &transform);
+    }
 
-    const TypeRegistry& registry = TypeRegistry::Instance();
     for (const auto& component : original.m_components) {
         if (component.get() == original.m_transform) {
             continue;
@@ -57,6 +73,10 @@ GameObject& World::CopyDetached(const GameObject& original, bool asTemplate, Rem
         const ComponentType* type = registry.Find(typeid(*source));
         for (const FieldInfo* field : registry.AllFields(*type)) {
             field->copy(*source, *target, remap);
+        }
+        if (target == &target->GetGameObject().GetTransform()) {
+            // The fields of a transform kind were written behind its setters.
+            target->GetGameObject().GetTransform().MarkChanged();
         }
     }
     return copy;

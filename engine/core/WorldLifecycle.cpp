@@ -10,8 +10,9 @@ void World::PreOrder(GameObject& object, std::vector<GameObject*>& out) {
     }
 }
 
-GameObject& World::CreateDetached(std::string name, bool isTemplate) {
-    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), isTemplate));
+GameObject& World::CreateDetached(std::string name, bool isTemplate, std::unique_ptr<Transform> transform) {
+    std::unique_ptr<GameObject> object(
+        new GameObject(*this, std::move(name), isTemplate, std::move(transform)));
     GameObject& ref = *object;
     m_objects.emplace(ref.GetInstanceID(), std::move(object));
     return ref;

@@ -1,56 +1,69 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/tween/TweenKinds.h"
+#include "engine/tween/TweenSystem.h"
+
+#include <utility>
+
 namespace engine {
 
-Tween::Tween(Object* target, float duration) : m_target(target), m_duration(duration) {}
-
-Tween& Tween::SetEase(Ease ease) {
-    m_ease = ease;
-    return *this;
-}
-
-Tween& Tween::SetLoops(int loops, LoopType type) {
-    m_loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-    m_loopType = type;
-    return *this;
-}
-
-Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    m_ignoreTimeScale = ignore;
-    return *this;
-}
-
-Tween& Tween::OnUpdate(std::function<void()> callback) {
-    m_onUpdate = std::move(callback);
-    return *this;
-}
-
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    m_onComplete = std::move(callback);
-    return *this;
-}
-
-float Tween::FinalProgress() const {
-    // A yoyo with an even number of cycles ends where it began.
-    return m_loopType == LoopType::Yoyo && m_loops > 0 && m_loops % 2 == 0 ? 0.0f : 1.0f;
-}
-
-void Tween::Kill(bool complete) {
-    if (m_dead) {
-        return;
+Tween Tween::SetEase(Ease ease) const {
+    std::size_t index = 0;
+    if (TweenSystem* system = TweenSystem::Find(*this, index)) {
+        system->EntryAt(index).ease = ease;
     }
-    m_dead = true;
-    if (!complete || TargetLost()) {
-        return;
+    return *this;
+}
+
+Tween Tween::SetLoops(int loops, LoopType type) const {
+    std::size_t index = 0;
+    if (TweenSystem* system = TweenSystem::Find(*this, index)) {
+        detail::TweenEntry& entry = system->EntryAt(index);
+        entry.loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+        entry.loopType = type;
+        if (entry.begun) {
+            entry.endTime = entry.EndTime();
+        }
     }
-    if (!m_begun) {
-        m_begun = true;
-        Begin();
+    return *this;
+}
+
+Tween Tween::SetIgnoreTimeScale(bool ignore) const {
+    std::size_t index = 0;
+    if (TweenSystem* system = TweenSystem::Find(*this, index)) {
+        system->EntryAt(index).ignoreTimeScale = ignore;
     }
-    Apply(FinalProgress());
-    if (m_onComplete) {
-        m_onComplete();
+    return *this;
+}
+
+Tween Tween::OnUpdate(std::function<void()> callback) const {
+    std::size_t index = 0;
+    if (TweenSystem* system = TweenSystem::Find(*this, index)) {
+        system->EntryAt(index).hasOnUpdate = static_cast<bool>(callback);
+        system->CallbacksAt(index).onUpdate = std::move(callback);
     }
+    return *this;
+}
+
+Tween Tween::OnComplete(std::function<void()> callback) const {
+    std::size_t index = 0;
+    if (TweenSystem* system = TweenSystem::Find(*this, index)) {
+        system->CallbacksAt(index).onComplete = std::move(callback);
+    }
+    return *this;
+}
+
+void Tween::Kill(bool complete) const {
+    std::size_t index = 0;
+    if (TweenSystem* system = TweenSystem::Find(*this, index)) {
+        system->KillAt(index, complete);
+    }
+}
+
+bool Tween::IsPlaying() const {
+    std::size_t index = 0;
+    TweenSystem* system = TweenSystem::Find(*this, index);
+    return system != nullptr && !system->EntryAt(index).TargetLost();
 }
 
 } // namespace engine

@@ -1,5 +1,9 @@
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "tests/support/Fixtures.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -219,6 +223,150 @@ TEST(Transform, VeryDeepChainsAreQueriedAndMarked) {
     leaf->Root()->SetLocalPosition({0, 5, 0});
     ExpectNear(leaf->Position(), {kDepth - 1, 5, 0}, 1e-2f);
     EXPECT_EQ(leaf->Path().size(), std::size_t{kDepth} * 2 - 1);
+}
+
+// A small layout kind: its local x and y follow its parent's size, an anchor and an offset.
+class TestRect : public engine::Transform {
+public:
+    TestRect() : Transform(ComputesLocal{}) {}
+
+    glm::vec2 Size{0.0f};
+    glm::vec2 Anchor{0.5f}; // a fraction of the parent's size, measured from its corner
+    glm::vec2 Offset{0.0f};
+    int layouts = 0;
+
+    void SetSize(const glm::vec2& size) {
+        Size = size;
+        MarkChanged();
+    }
+    static void Reflect(engine::TypeBuilder<TestRect>& t) {
+        t.Field("Size", &TestRect::Size)
+            .Field("Anchor", &TestRect::Anchor)
+            .Field("Offset", &TestRect::Offset);
+    }
+
+protected:
+    void UpdateLocal() override {
+        ++layouts;
+        const auto* parent = dynamic_cast<const TestRect*>(Parent());
+        const glm::vec2 parentSize = parent != nullptr ? parent->Size : glm::vec2(0.0f);
+        SetLocalPosition({(Anchor - 0.5f) * parentSize + Offset, LocalPosition().z});
+    }
+};
+ENGINE_REGISTER_COMPONENT(TestRect, "TestRect");
+
+class UnlistedRect : public TestRect {};
+
+class NotATransform : public engine::Component {};
+ENGINE_REGISTER_COMPONENT(NotATransform, "NotATransform");
+
+TEST(TransformKind, IsTheObjectsTransformAndLaysOutOnlyWhenRead) {
+    World world;
+    engine::GameObject& panelObject = world.CreateGameObject<TestRect>("panel");
+    auto& panel = static_cast<TestRect&>(panelObject.GetTransform());
+    EXPECT_EQ(panelObject.Components().size(), 1u);
+    EXPECT_EQ(panelObject.GetComponent<TestRect>(), &panel);
+    EXPECT_EQ(panelObject.AddComponent("TestRect"), nullptr);
+    EXPECT_EQ(panelObject.Components().size(), 1u);
+
+    auto& button = static_cast<TestRect&>(world.CreateGameObject<TestRect>("button", &panel).GetTransform());
+    button.Anchor = {1, 1};
+    button.Offset = {-1, 0};
+    button.MarkChanged();
+    panel.SetLocalPosition({0, 0, 7}); // x and y are the layout's
+    for (float width : {10.0f, 20.0f, 30.0f}) {
+        panel.SetSize({width, 4});
+    }
+    const int before = button.layouts;
+    ExpectNear(button.LocalPosition(), {14, 2, 0});
+    ExpectNear(button.Position(), {14, 2, 7});
+    EXPECT_EQ(button.layouts, before + 1);
+
+    // A sibling or an unchanged read lays nothing out again.
+    world.CreateGameObject<TestRect>("sibling", &panel).GetTransform().SetLocalPosition({1, 1, 1});
+    (void)button.Version();
+    EXPECT_EQ(button.layouts, before + 1);
+    panel.SetSize({2, 2});
+    ExpectNear(button.LocalPosition(), {0, 1, 0});
+    EXPECT_EQ(button.layouts, before + 2);
+
+    // A copy keeps a registered kind; one of a kind it cannot make gets a plain transform.
+    EXPECT_NE(dynamic_cast<TestRect*>(&world.Clone(panelObject).GetTransform()), nullptr);
+    engine::LogCapture log;
+    engine::GameObject& unlisted = world.CreateGameObject<UnlistedRect>("unlisted");
+    EXPECT_EQ(typeid(world.Clone(unlisted).GetTransform()), typeid(engine::Transform));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+class TransformKindContent : public ::testing::Test {
+protected:
+    topple::test::TempFolder folder;
+    World world{engine::WorldSettings{.contentDir = folder.Path()}};
+};
+
+TEST_F(TransformKindContent, FilesNameTheKindAndCopiesKeepIt) {
+    folder.Write("resources/Panel.json", R"({
+      "name": "Panel", "transform": "TestRect", "transformFields": {"Size": [8, 6]},
+      "components": [{"type": "TestRect", "id": "rect"}],
+      "children": [{"name": "Corner", "transform": "TestRect", "transformFields": {"Anchor": [0, 0]}}]})");
+    folder.Write("resources/Wide.json", R"({"template": "Panel", "transform": "TestRect",
+      "transformFields": {"Size": [20, 6]}})");
+    engine::LogCapture log;
+    engine::GameObject* panel = world.Resources().Load("Panel");
+    engine::GameObject* wide = world.Resources().Load("Wide");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+
+    struct Case {
+        engine::GameObject* original;
+        glm::vec2 size;
+        glm::vec3 corner;
+    };
+    for (const Case& c : {Case{panel, {8, 6}, {-4, -3, 0}}, Case{wide, {20, 6}, {-10, -3, 0}}}) {
+        engine::GameObject& copy = world.Clone(*c.original);
+        auto* root = dynamic_cast<TestRect*>(&copy.GetTransform());
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->Size, c.size);
+        auto* corner = dynamic_cast<TestRect*>(root->Find("Corner"));
+        ASSERT_NE(corner, nullptr);
+        ExpectNear(corner->LocalPosition(), c.corner);
+        EXPECT_EQ(copy.Components().size(), 1u);
+    }
+}
+
+TEST_F(TransformKindContent, EachBadKindEntryIsOneError) {
+    struct Case {
+        const char* json;
+        const char* error; // after "[Content] - FILE: "
+    };
+    const Case cases[] = {
+        {R"({"name": "A", "transform": "Nope"})",
+         "A: \"transform\" must name a transform kind, not \"Nope\""},
+        {R"({"name": "A", "transform": "NotATransform"})",
+         "A: \"transform\" must name a transform kind, not \"NotATransform\""},
+        {R"({"name": "A", "transformFields": {"Size": [1, 1]}})", "A: a plain transform has no fields"},
+        {R"({"name": "A", "transform": "TestRect", "transformFields": {"Size": "big"}})",
+         "A TestRect.Size: expected a list of 2 numbers"},
+        {R"({"name": "A", "transform": "TestRect", "transformFields": {"Depth": 1}})",
+         "A TestRect.Depth: unknown field"},
+        {R"({"name": "A", "components": [{"type": "TestRect"}]})", "A: \"TestRect\" is a transform kind"},
+        {R"({"name": "A", "transform": "TestRect", "components": [{"type": "TestRect", "fields": {}}]})",
+         "A TestRect: a transform takes no fields here"},
+        {R"({"name": "A", "children": [{"template": "Plain", "transform": "TestRect"}]})",
+         "A/GameObject: a template copy keeps its template's transform, Transform"},
+    };
+    folder.Write("resources/Plain.json", R"({"name": "Plain"})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string path = "Bad" + std::to_string(&c - cases);
+        const std::string file = folder.Write("resources/" + path + ".json", c.json).string();
+        engine::LogCapture log;
+        EXPECT_NE(world.Resources().Load(path), nullptr);
+        const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("[Content] - " + file + ": " + c.error, 0), 0u) << errors[0];
+    }
 }
 
 TEST(Math, SinesMatchTheLibraryAndShortestAngles) {

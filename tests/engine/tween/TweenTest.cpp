@@ -2,12 +2,15 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/tween/TweenProperty.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,7 +29,7 @@ protected:
     int completions = 0;
     int updates = 0;
 
-    engine::Tween& Counted(engine::Tween& tween) {
+    engine::Tween Counted(engine::Tween tween) {
         return tween.OnComplete([this] { ++completions; }).OnUpdate([this] { ++updates; });
     }
 };
@@ -190,6 +193,102 @@ TEST_F(TweenTest, ATweenOnADestroyedTargetStopsWithoutCallingAnything) {
     EXPECT_EQ(world.GetSystem<engine::TweenSystem>().PlayingCount(), 0);
 }
 
+TEST_F(TweenTest, AHandleKeptAfterItsTweenEndedDoesNothing) {
+    enum class End { Completed, Killed, KilledCompleting, KilledByTarget, TargetDestroyed };
+    struct Case {
+        End end;
+        int completions;
+    };
+    const Case cases[] = {{End::Completed, 1},
+                          {End::Killed, 0},
+                          {End::KilledCompleting, 1},
+                          {End::KilledByTarget, 0},
+                          {End::TargetDestroyed, 0}};
+    for (const Case& c : cases) {
+        engine::GameObject& holder = world.CreateGameObject("Holder");
+        completions = 0;
+        const engine::Tween old = Counted(Tweens::LocalMoveX(holder.GetTransform(), 1.0f, 0.1f));
+        world.Step(kStep);
+        EXPECT_TRUE(old.IsPlaying());
+        switch (c.end) {
+        case End::Completed:
+            world.Run(10);
+            break;
+        case End::Killed:
+            old.Kill();
+            break;
+        case End::KilledCompleting:
+            old.Kill(true);
+            EXPECT_EQ(holder.GetTransform().LocalPosition().x, 1.0f);
+            break;
+        case End::KilledByTarget:
+            Tweens::Kill(holder.GetTransform());
+            break;
+        case End::TargetDestroyed:
+            world.Destroy(holder);
+            world.Step(kStep);
+            break;
+        }
+        EXPECT_FALSE(old.IsPlaying()) << static_cast<int>(c.end);
+        EXPECT_EQ(completions, c.completions) << static_cast<int>(c.end);
+
+        // The next tween may take the old one's place; the old handle must not reach it.
+        transform.SetLocalPosition(glm::vec3(0.0f));
+        const engine::Tween fresh = Tweens::LocalMoveY(transform, 2.0f, 0.5f).SetEase(Ease::Linear);
+        old.SetEase(Ease::InBack)
+            .SetLoops(-1)
+            .SetIgnoreTimeScale()
+            .OnUpdate([this] { updates += 1000; })
+            .OnComplete([this] { completions += 1000; })
+            .Kill(true);
+        EXPECT_NE(old, fresh);
+        EXPECT_TRUE(fresh.IsPlaying());
+        world.Run(15);
+        EXPECT_NEAR(transform.LocalPosition().y, 1.0f, 1e-4f) << static_cast<int>(c.end);
+        world.Run(15);
+        EXPECT_FALSE(fresh.IsPlaying());
+        EXPECT_EQ(completions, c.completions) << static_cast<int>(c.end);
+        EXPECT_LT(updates, 1000);
+    }
+
+    // A handle that outlives its world, and one that never named a tween.
+    completions = 0;
+    engine::Tween orphan;
+    {
+        engine::World other;
+        orphan = Tweens::LocalMoveX(other.CreateGameObject("Other").GetTransform(), 1.0f, 1.0f);
+        EXPECT_TRUE(orphan.IsPlaying());
+    }
+    for (const engine::Tween& inert : {orphan, engine::Tween()}) {
+        EXPECT_FALSE(inert.IsPlaying());
+        inert.SetEase(Ease::Linear).OnComplete([this] { ++completions; }).Kill(true);
+    }
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, AnUpdateMayStartTweensAndReplaceItself) {
+    // One pointer of captures keeps the callback inside its std::function; starting tweens from it
+    // grows the storage the callback was stored in.
+    struct Grower {
+        engine::GameObject* owner;
+        engine::Tween self;
+        int calls = 0;
+    };
+    Grower grower{&object, {}};
+    grower.self = Tweens::LocalMoveX(transform, 1.0f, 1.0f).OnUpdate([g = &grower] {
+        for (int i = 0; i < 64; ++i) {
+            Tweens::DelayedCall(*g->owner, 10.0f, [] {});
+        }
+        ++g->calls;
+        if (g->calls == 3) {
+            g->self.OnUpdate([g] { g->calls += 100; });
+        }
+    });
+    world.Run(5);
+    EXPECT_EQ(grower.calls, 3 + 2 * 100);
+    EXPECT_EQ(Tweens::PlayingCount(object), 3 * 64);
+}
+
 TEST_F(TweenTest, ChainedTweensEachTakeTheirFullDuration) {
     std::vector<long long> doneAt;
     std::function<void()> next = [&] {
@@ -216,6 +315,19 @@ TEST_F(TweenTest, GameTimeFollowsTheTimeScaleUnlessTheTweenIgnoresIt) {
     world.Run(60);
     EXPECT_EQ(transform.LocalPosition().x, 1.0f);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TweenTest, ADelayedCallRunsAfterTheUpdatesAndBeforeTheLateUpdates) {
+    struct Recorder : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void OnUpdate() override { log->push_back("update"); }
+        void OnLateUpdate() override { log->push_back("late"); }
+    };
+    std::vector<std::string> log;
+    object.AddComponent<Recorder>().log = &log;
+    Tweens::DelayedCall(2 * kStep, [&log] { log.push_back("call"); });
+    world.Run(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update", "call", "late", "update", "late"}));
 }
 
 TEST_F(TweenTest, PathPassesThroughEveryPointAtAnEvenSpeed) {
@@ -264,6 +376,44 @@ TEST_F(TweenTest, CounterShowsEachWholeNumberAtMostOnceAndEndsOnItsTarget) {
             EXPECT_TRUE(target > 3 ? shown[i] > shown[i - 1] : shown[i] < shown[i - 1]) << i;
         }
     }
+}
+
+struct Glow : engine::Component {
+    float level = 0.5f;
+    engine::Color tint = engine::Color::Black();
+};
+
+constexpr engine::TweenProperty<float> kGlowLevel{
+    [](const engine::Object& o) { return static_cast<const Glow&>(o).level; },
+    [](engine::Object& o, const float& v) { static_cast<Glow&>(o).level = v; }};
+constexpr engine::TweenProperty<engine::Color> kGlowTint{
+    [](const engine::Object& o) { return static_cast<const Glow&>(o).tint; },
+    [](engine::Object& o, const engine::Color& v) { static_cast<Glow&>(o).tint = v; }};
+
+TEST_F(TweenTest, APropertyDescribedOutsideTheCoreTweensLikeTheBuiltInKinds) {
+    auto& glow = object.AddComponent<Glow>();
+    float highest = 0.0f;
+    Tweens::To(glow, kGlowLevel, 2.0f, 1.0f)
+        .SetEase(Ease::OutBack)
+        .OnUpdate([&] { highest = std::max(highest, glow.level); })
+        .OnComplete([this] { ++completions; });
+    const engine::Color end(1.0f, 0.5f, 0.0f, 0.0f);
+    Tweens::To(glow, kGlowTint, end, 1.0f).SetEase(Ease::Linear);
+    world.Run(30);
+    EXPECT_NEAR(glow.tint.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(glow.tint.a, 0.5f, 1e-4f);
+    world.Run(30);
+    EXPECT_GT(highest, 2.0f); // the easing overshoots and the value follows
+    EXPECT_EQ(glow.level, 2.0f);
+    EXPECT_EQ(glow.tint, end);
+    EXPECT_EQ(completions, 1);
+
+    Tweens::To(glow, kGlowLevel, 0.0f, 1.0f);
+    world.Run(10);
+    EXPECT_EQ(Tweens::Kill(glow), 1);
+    const float atKill = glow.level;
+    world.Run(10);
+    EXPECT_EQ(glow.level, atKill);
 }
 
 TEST_F(TweenTest, ShakeStaysWithinItsStrengthAndComesBackToItsStart) {

@@ -1,0 +1,156 @@
+// Counts heap allocations made by running tweens once their storage has grown.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenProperty.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<int> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    void* memory = nullptr;
+    if (alignment > alignof(std::max_align_t)) {
+        if (::posix_memalign(&memory, alignment, size == 0 ? 1 : size) != 0) {
+            memory = nullptr;
+        }
+    } else {
+        memory = std::malloc(size == 0 ? 1 : size);
+    }
+    return memory;
+}
+void* AllocateOrThrow(std::size_t size, std::size_t alignment = 0) {
+    if (void* memory = Allocate(size, alignment)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    return AllocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+    return AllocateOrThrow(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return AllocateOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+using engine::LoopType;
+using engine::Tweens;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct Dimmer : engine::Component {
+    float level = 0.0f;
+};
+
+constexpr engine::TweenProperty<float> kLevel{
+    [](const engine::Object& o) { return static_cast<const Dimmer&>(o).level; },
+    [](engine::Object& o, const float& v) { static_cast<Dimmer&>(o).level = v; }};
+
+int AllocationsDuring(const std::function<void()>& action) {
+    g_allocations = 0;
+    g_counting = true;
+    action();
+    g_counting = false;
+    return g_allocations;
+}
+
+TEST(TweenAllocations, NoneOnceRunningAfterWarmUp) {
+    engine::World world;
+    auto& tweens = world.GetSystem<engine::TweenSystem>();
+    engine::GameObject& object = world.CreateGameObject("Tweened");
+    engine::Transform& transform = object.GetTransform();
+    engine::Transform& churned = world.CreateGameObject("Churned").GetTransform();
+    auto& dimmer = object.AddComponent<Dimmer>();
+    int counted = 0;
+    int updates = 0;
+
+    // Every kind at once, endless so that each keeps running.
+    Tweens::LocalMove(transform, {1, 2, 3}, 0.5f).SetLoops(-1, LoopType::Yoyo).OnUpdate([&updates] {
+        ++updates;
+    });
+    Tweens::MoveY(transform, 4.0f, 0.7f).SetLoops(-1);
+    Tweens::LocalRotate(transform, {0, 90, 0}, 0.3f).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Scale(transform, 2.0f, 0.4f).SetLoops(-1);
+    Tweens::Path(transform, {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}}, 0.9f).SetLoops(-1);
+    Tweens::ShakePosition(transform, 0.6f, 0.2f).SetLoops(-1);
+    Tweens::Counter(
+        object, [&counted] { return counted; }, [&counted](int v) { counted = v; }, 50, 0.8f)
+        .SetLoops(-1, LoopType::Yoyo);
+    Tweens::To(dimmer, kLevel, 1.0f, 0.25f).SetLoops(-1, LoopType::Yoyo);
+    Tweens::DelayedCall(object, 100.0f, [] {});
+
+    // Besides them, a short tween that ends and is replaced every other frame.
+    const auto frame = [&](int i) {
+        if (i % 2 == 0) {
+            Tweens::LocalMoveX(churned, static_cast<float>(i), 2 * kStep);
+        }
+        world.GetClock().Advance(kStep);
+        tweens.Animate();
+    };
+    for (int i = 0; i < 10; ++i) {
+        frame(i);
+    }
+    const int allocations = AllocationsDuring([&] {
+        for (int i = 10; i < 130; ++i) {
+            frame(i);
+        }
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(updates, 130);
+    EXPECT_GT(counted, 0);
+    EXPECT_GT(dimmer.level, 0.0f);
+    EXPECT_EQ(tweens.PlayingCount(transform), 6);
+}
+
+} // namespace
