@@ -29,7 +29,7 @@ test-asan: setup
 bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple_bench
-	@./build/release/bench/topple_bench $(ARGS)
+	@./build/release/bench/topple_bench --benchmark_enable_random_interleaving=true $(ARGS)
 
 fuzz: setup
 	@cmake --preset fuzz >/dev/null

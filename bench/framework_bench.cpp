@@ -1,4 +1,5 @@
-// Event dispatch beside a plain loop of std::function calls and libsigc++; pooled objects beside clones.
+// Event dispatch and subscription beside a plain loop of std::function calls and libsigc++; pooled
+// objects beside clones.
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -83,15 +84,82 @@ void BM_SigcEmit(benchmark::State& state) {
     benchmark::DoNotOptimize(calls);
 }
 
+// SendEvent as game code writes it, the bus looked up through its singleton on every send.
+void BM_SendEventThroughSingleton(benchmark::State& state) {
+    engine::LogCapture quiet;
+    engine::World world;
+    int calls = 0;
+    std::vector<std::unique_ptr<EventListener>> listeners;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& listener = listeners.emplace_back(std::make_unique<EventListener>());
+        listener->ListenForEvent(kEvent, [&calls](const std::any&) -> std::optional<EventResult> {
+            ++calls;
+            return std::nullopt;
+        });
+    }
+    const std::any none;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Zor::Singleton<EventManager>::Instance().SendEvent(kEvent, none));
+    }
+    benchmark::DoNotOptimize(calls);
+}
+
 BENCHMARK(BM_SendEvent)->Arg(1);
+BENCHMARK(BM_SendEventThroughSingleton)->Arg(1);
 BENCHMARK(BM_FunctionLoop)->Arg(1);
 BENCHMARK(BM_SigcEmit)->Arg(1);
 BENCHMARK(BM_SendEvent)->Arg(3);
+BENCHMARK(BM_SendEventThroughSingleton)->Arg(3);
 BENCHMARK(BM_FunctionLoop)->Arg(3);
 BENCHMARK(BM_SigcEmit)->Arg(3);
 BENCHMARK(BM_SendEvent)->Arg(10);
+BENCHMARK(BM_SendEventThroughSingleton)->Arg(10);
 BENCHMARK(BM_FunctionLoop)->Arg(10);
 BENCHMARK(BM_SigcEmit)->Arg(10);
+
+constexpr int kSubscribers = 50;
+
+// Fifty subscribers listening and then stopping, as widgets do on enable and disable, beside
+// fifty libsigc++ slots connected and disconnected.
+void BM_SubscribeAndUnsubscribe50(benchmark::State& state) {
+    engine::LogCapture quiet;
+    engine::World world;
+    int calls = 0;
+    std::vector<std::unique_ptr<EventListener>> listeners;
+    for (int i = 0; i < kSubscribers; ++i) {
+        listeners.push_back(std::make_unique<EventListener>());
+    }
+    auto callback = [&calls](const std::any&) -> std::optional<EventResult> {
+        ++calls;
+        return std::nullopt;
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kSubscribers; ++i) {
+            listeners[i]->ListenForEvent(kEvent, callback, false, i % 3);
+        }
+        for (const auto& listener : listeners) {
+            listener->StopListenForEvent(kEvent);
+        }
+    }
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_SubscribeAndUnsubscribe50);
+
+void BM_SigcConnectAndDisconnect50(benchmark::State& state) {
+    int calls = 0;
+    sigc::signal<void(const std::any&)> signal;
+    std::vector<sigc::connection> connections(kSubscribers);
+    for (auto _ : state) {
+        for (sigc::connection& connection : connections) {
+            connection = signal.connect([&calls](const std::any&) { ++calls; });
+        }
+        for (sigc::connection& connection : connections) {
+            connection.disconnect();
+        }
+    }
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_SigcConnectAndDisconnect50);
 
 // A content folder with one small template, removed when the benchmark ends.
 class TemplateFolder {

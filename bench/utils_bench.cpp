@@ -62,6 +62,20 @@ void HalfConvert_ZorArray(benchmark::State& state) {
 }
 BENCHMARK(HalfConvert_ZorArray);
 
+// The bulk loop without F16C, as the WebAssembly build and processors without it run it.
+void HalfConvert_ZorPortable(benchmark::State& state) {
+    const auto& in = Floats();
+    std::vector<std::uint16_t> out(in.size());
+    for (auto _ : state) {
+        Zor::Network::Utils::HalfTypeUtils::ConvertPortable(std::span<const float>(in),
+                                                            std::span<std::uint16_t>(out));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+BENCHMARK(HalfConvert_ZorPortable);
+
 __attribute__((target("f16c,avx"))) void ConvertF16C(const float* in, std::uint16_t* out, std::size_t count) {
     for (std::size_t i = 0; i + 8 <= count; i += 8) {
         const __m128i halves = _mm256_cvtps_ph(_mm256_loadu_ps(in + i), _MM_FROUND_TO_NEAREST_INT);
@@ -70,7 +84,7 @@ __attribute__((target("f16c,avx"))) void ConvertF16C(const float* in, std::uint1
 }
 
 void HalfConvert_F16C(benchmark::State& state) {
-    if (!__builtin_cpu_supports("f16c") || !__builtin_cpu_supports("avx")) {
+    if (!Zor::Network::Utils::HalfTypeUtils::HasF16C()) {
         state.SkipWithError("no F16C on this processor");
         return;
     }
@@ -124,7 +138,8 @@ void ReadCSV_Zor(benchmark::State& state) {
 }
 BENCHMARK(ReadCSV_Zor)->Unit(benchmark::kMillisecond);
 
-// libcsv building the same rows of strings.
+// libcsv building the same rows of strings, each row reserved at the width of the one before, as
+// ReadCSV does.
 void ReadCSV_Libcsv(benchmark::State& state) {
     const std::string& text = Table();
     using Rows = std::vector<std::vector<std::string>>;
@@ -136,7 +151,11 @@ void ReadCSV_Libcsv(benchmark::State& state) {
         auto onField = [](void* field, std::size_t length, void* data) {
             static_cast<Rows*>(data)->back().emplace_back(static_cast<const char*>(field), length);
         };
-        auto onRow = [](int, void* data) { static_cast<Rows*>(data)->emplace_back(); };
+        auto onRow = [](int, void* data) {
+            auto& all = *static_cast<Rows*>(data);
+            const std::size_t width = all.back().size();
+            all.emplace_back().reserve(width);
+        };
         csv_parse(&parser, text.data(), text.size(), onField, onRow, &rows);
         csv_fini(&parser, onField, onRow, &rows);
         csv_free(&parser);

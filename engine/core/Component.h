@@ -49,6 +49,13 @@ struct ComponentAccess {
 //   OnDestroy      once, at the end of the frame in which it (or its object) was destroyed,
 //                  if its OnCreate ran.
 // A component marked for destruction gets no further steps but OnDisable and OnDestroy.
+// Whatever is added to a dying object, or put under it, in those steps dies with it.
+//
+// The destructor runs after OnDestroy, once the scene has let the component go: an object's
+// children are freed before it, and its components in the reverse of the order they were added,
+// the transform last. A destructor may read its own object, its transform and their ancestors,
+// but changes nothing of the scene and reaches nothing else of it; clean-up that needs the scene
+// belongs in OnDestroy.
 class Component : public Object {
 public:
     ~Component() override;
@@ -99,6 +106,7 @@ private:
     bool m_started = false;
     bool m_live = false; // OnEnable ran and OnDisable has not run since
     bool m_markedForDestroy = false;
+    bool m_doomed = false; // freed at the end of this destruction step
     bool m_inUpdateList = false;
     unsigned char m_steps = detail::kHasUpdate | detail::kHasLateUpdate;
 };

@@ -17,7 +17,12 @@ GameObject::GameObject(World& world, std::string name, bool isTemplate, std::uni
     m_components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // The reverse of the order they were added in, so the transform (always first) goes last.
+    while (!m_components.empty()) {
+        m_components.pop_back();
+    }
+}
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) {

@@ -131,8 +131,9 @@ private:
     bool m_isTemplate = false;
     bool m_markedForDestroy = false;
     bool m_survivesLoad = false;
-    bool m_isRoot = false; // at the top of the live tree (detached trees are not)
-    bool m_doomed = false; // being destroyed in this frame's destruction step
+    bool m_isRoot = false;  // at the top of the live tree (detached trees are not)
+    bool m_inScene = false; // part of the live tree, so its components are indexed
+    bool m_doomed = false;  // being destroyed in this frame's destruction step
 };
 
 template <class T>

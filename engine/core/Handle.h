@@ -1,6 +1,7 @@
 // Weak handle to an engine object: reads as missing once the object has been destroyed.
 #pragma once
 
+#include "engine/core/Checks.h"
 #include "engine/core/Object.h"
 
 #include <cstddef>
@@ -24,8 +25,9 @@ public:
     requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     T* Get() const { return m_anchor && m_anchor->object ? static_cast<T*>(m_anchor->object) : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing a handle whose object is missing stops a debug build with the type's name.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     // True when the handle was given an object, whether or not that object still lives.
@@ -36,6 +38,14 @@ public:
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        ENGINE_CHECK(object != nullptr,
+                     "[Handle] - Handle<" + TypeNameOf<T>() + "> was dereferenced, but " +
+                         (WasSet() ? "its object has been destroyed." : "it was never set."));
+        return object;
+    }
+
     std::shared_ptr<detail::Anchor> m_anchor;
 };
 

@@ -1,4 +1,4 @@
-// The project's named layers: "Default" is 0, "UI" 5 and "HideUI" 8, as the project settings say.
+// The fixed table of 32 layers and their names ("Default" 0, "UI" 5, "HideUI" 8, ...; gaps unnamed).
 #pragma once
 
 #include <string>

@@ -7,31 +7,49 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// Every live world, oldest first; the newest is the current one.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 } // namespace
 
 World::World(WorldSettings settings)
     : m_settings(std::move(settings)), m_random(m_settings.seed), m_store(m_settings.storeFile),
-      m_resources(std::make_unique<ResourceCache>(*this)), m_previous(g_current) {
-    g_current = this;
+      m_resources(std::make_unique<ResourceCache>(*this)) {
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
-    for (GameObject* root : RootObjects()) {
-        Destroy(*root);
+    for (Transform* root : m_roots) {
+        Destroy(root->GetGameObject());
     }
     DestroyMarked();
+    // What is left are templates and detached trees; free each tree from the leaves up.
+    for (detail::IndexBucket* bucket : m_bucketList) {
+        bucket->entries.clear();
+    }
+    std::vector<GameObject*> tops;
+    for (const auto& [id, object] : m_objects) {
+        if (object->GetTransform().m_parent == nullptr) {
+            tops.push_back(object.get());
+        }
+    }
+    for (GameObject* top : tops) {
+        FreeTree(*top);
+    }
     m_objects.clear();
     m_systemIndex.clear();
     m_systems.clear();
-    g_current = m_previous;
+    std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {
-    return *g_current;
+    ENGINE_CHECK(!LiveWorlds().empty(), "[World] - World::Current() was called with no live world.");
+    return *LiveWorlds().back();
 }
 World* World::TryCurrent() {
-    return g_current;
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 std::vector<GameObject*> World::RootObjects() const {
@@ -73,14 +91,15 @@ void World::Step(float unscaledDelta) {
     eachSystem(&System::ReadInput);
 
     while (!m_startQueue.empty()) {
-        std::vector<Component*> queue;
-        queue.swap(m_startQueue);
-        for (Component* component : queue) {
+        m_startSpare.swap(m_startQueue);
+        for (std::size_t i = 0; i < m_startSpare.size(); ++i) {
+            Component* component = m_startSpare[i];
             if (component->m_live && !component->m_started && !component->m_markedForDestroy) {
                 component->m_started = true;
                 component->OnStart();
             }
         }
+        m_startSpare.clear();
     }
 
     // Components added during the pass wait for the next frame (they have not started yet).
@@ -113,11 +132,11 @@ void World::Step(float unscaledDelta) {
 
     eachSystem(&System::Draw);
 
-    std::vector<std::function<void()>> callbacks;
-    callbacks.swap(m_endOfFrame);
-    for (auto& callback : callbacks) {
-        callback();
+    m_endOfFrameSpare.swap(m_endOfFrame);
+    for (std::size_t i = 0; i < m_endOfFrameSpare.size(); ++i) {
+        m_endOfFrameSpare[i]();
     }
+    m_endOfFrameSpare.clear();
     m_inFrame = false;
 }
 

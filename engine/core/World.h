@@ -1,9 +1,11 @@
 // The running game world: owns every scene object, runs the frame, loads scenes and templates.
 #pragma once
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
+#include "engine/core/System.h"
 #include "engine/core/Time.h"
 
 #include <concepts>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -29,30 +32,27 @@ struct WorldSettings {
     std::uint64_t seed = 1;
 };
 
-// A service stepped at fixed points of the frame (input, physics, tweens, drawing).
-// Lower `Order()` runs first within a phase.
-class System {
-public:
-    virtual ~System() = default;
-    virtual int Order() const { return 0; }
-    virtual void ReadInput() {}
-    virtual void StepPhysics() {}
-    virtual void Animate() {}
-    virtual void Draw() {}
-};
-
-// The frame, in this order:
+// The frame, in this order (systems in each phase by their SystemOrder):
 //   1. the clock advances;
-//   2. systems read input;
+//   2. systems read input (ReadInput: input, then UI events);
 //   3. components that have not started get OnStart;
 //   4. OnUpdate of every enabled component on an active object;
-//   5. physics syncs colliders and reports trigger entries;
-//   6. tweens, delayed calls and timers advance;
+//   5. physics syncs colliders and reports trigger entries (StepPhysics);
+//   6. tweens, delayed calls and timers advance (Animate: tweens, then timers);
 //   7. OnLateUpdate;
 //   8. objects and components marked for destruction are destroyed;
 //   9. a requested scene load happens;
-//  10. systems draw;
+//  10. systems draw (Draw: the scene, then the UI);
 //  11. end-of-frame callbacks run.
+//
+// The scene's components are indexed by type: the first query for a type makes its bucket with
+// one scan, and from then on every component that joins the scene is tested against each bucket
+// once and leaves it when it is destroyed. A component joins when it is added to a scene object,
+// or when its object becomes part of the scene (created, cloned or loaded); templates are not
+// indexed. Each type's components are kept in the order of their objects' creation, then of their
+// own: for trees built from the top down (loaded scenes, clones, objects created under an
+// existing parent) that is depth-first tree order, parents before children; an object moved to
+// another parent later keeps its place.
 class World {
 public:
     explicit World(WorldSettings settings = {});
@@ -61,6 +61,7 @@ public:
     World& operator=(const World&) = delete;
 
     // The world that class-wide accessors (Time, Random, Store, finds) use: the newest live one.
+    // Current() without a live world stops a debug build.
     static World& Current();
     static World* TryCurrent();
 
@@ -97,28 +98,38 @@ public:
 
     // Loads "content/scenes/NAME.json" at the end of the frame, replacing the current scene.
     void LoadScene(std::string name);
-    // Loads a scene now when called between frames (inside a frame it waits for the frame's end);
-    // false, with a log error, when it cannot be read.
+    // Loads a scene now when called between frames; inside a frame, or from a lifecycle step run
+    // between frames, it waits for the end of the (next) frame. False, with a log error, when it
+    // cannot be read.
     bool LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return m_sceneName; }
     bool SceneExists(const std::string& name) const;
 
-    // The first component of a type among the live objects, depth first from the roots.
+    // The scene's components of T (T may be any base the components have), in the index order.
+    // The first query of T makes its bucket; after that a view allocates nothing. Nothing may
+    // bring a component of T into the scene while the walk goes on (destroying is fine: components
+    // leave at the frame's destruction step).
+    template <class T>
+    ComponentView<T> Each(ComponentFilter filter = ComponentFilter::Active) const {
+        return ComponentView<T>(Bucket(detail::IndexSlot<T>(), &detail::MatchAs<T>), filter);
+    }
+    // The first component of T, in the index order, on an object active in the hierarchy (or on
+    // any scene object).
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (const GameObject* root : RootObjects()) {
-            if (T* found = root->GetComponentInChildren<T>(includeInactive)) {
-                return found;
-            }
+        for (T* found : Each<T>(includeInactive ? ComponentFilter::All : ComponentFilter::Active)) {
+            return found;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
+        const ComponentView<T> view =
+            Each<T>(includeInactive ? ComponentFilter::All : ComponentFilter::Active);
         std::vector<T*> all;
-        for (const GameObject* root : RootObjects()) {
-            auto found = root->GetComponentsInChildren<T>(includeInactive);
-            all.insert(all.end(), found.begin(), found.end());
+        all.reserve(view.IndexedCount());
+        for (T* found : view) {
+            all.push_back(found);
         }
         return all;
     }
@@ -166,8 +177,39 @@ private:
     friend class Transform;
     friend class Component;
 
+    // Counts the lifecycle walks in progress: objects are never freed while one runs, so a scene
+    // load asked for from a step waits for the frame's end.
+    class StepGuard {
+    public:
+        explicit StepGuard(World& world) : m_world(world) { ++m_world.m_stepDepth; }
+        ~StepGuard() { --m_world.m_stepDepth; }
+        StepGuard(const StepGuard&) = delete;
+        StepGuard& operator=(const StepGuard&) = delete;
+
+    private:
+        World& m_world;
+    };
+
     // The object and its descendants, parents before children.
     static void PreOrder(GameObject& object, std::vector<GameObject*>& out);
+    // Calls `visit` on the object and its descendants, depth first, parents before children and
+    // siblings in order, going below an object only when `visit` returns true. Without recursion,
+    // so deep chains cannot exhaust the stack; `visit` must not change the tree.
+    template <class Visit>
+    void VisitSubtree(GameObject& root, Visit visit) {
+        const std::size_t base = m_visitStack.size();
+        m_visitStack.push_back(&root);
+        while (m_visitStack.size() > base) {
+            GameObject& object = *m_visitStack.back();
+            m_visitStack.pop_back();
+            if (visit(object)) {
+                const std::vector<Transform*>& children = object.GetTransform().m_children;
+                for (std::size_t i = children.size(); i-- > 0;) {
+                    m_visitStack.push_back(&children[i]->GetGameObject());
+                }
+            }
+        }
+    }
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
     Component* CloneFor(const Component& component, Transform* parent);
 
@@ -179,7 +221,19 @@ private:
     void OnComponentAttached(Component& component);
     void DetachFromParent(Transform& transform);
     void AttachToParent(Transform& transform, Transform* parent, int index = -1);
+
+    // The type index.
+    const detail::IndexBucket& Bucket(int slot, void* (*match)(Component&)) const;
+    void JoinScene(GameObject& object);
+    void Index(Component& component) const;
+
+    // Destruction: marks a subtree as going in this step, runs the steps of the doomed, frees them.
+    void MarkSubtree(GameObject& root);
     void DestroyMarked();
+    void Doom(GameObject& object);
+    void RunDoomSteps(std::size_t from);
+    void FreeDoomed();
+    void FreeTree(GameObject& object);
     GameObject& CopyNode(const GameObject& original, Transform* parent, bool asTemplate, RemapTable& remap,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
     bool ReplaceScene(const std::string& name);
@@ -195,16 +249,43 @@ private:
     std::vector<Component*> m_updateList;
     std::vector<Component*> m_lateList;
     std::vector<System*> m_systemScratch;
+    // Each queue is swapped with its spare while it is worked off, so both keep their storage.
     std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_startSpare;
     std::vector<Handle<Object>> m_destroyQueue;
+    std::vector<Handle<Object>> m_destroySpare;
     std::optional<std::string> m_pendingScene;
     std::string m_sceneName;
     std::vector<std::function<void()>> m_endOfFrame;
+    std::vector<std::function<void()>> m_endOfFrameSpare;
+
+    // The objects an activation change has still to visit.
+    struct ActivationEntry {
+        Transform* transform;
+        Transform* parent; // where the object was when it was stacked; null for the walk's root
+        bool parentActive;
+    };
+    std::vector<ActivationEntry> m_activationStack;
+    std::vector<GameObject*> m_visitStack;
+    std::vector<GameObject*> m_freeScratch;
+    // This destruction step's objects (every subtree parents first) and lone components.
+    std::vector<GameObject*> m_doomedObjects;
+    std::vector<Component*> m_doomedComponents;
+    std::vector<GameObject*> m_doomedRoots;
+    // Counts what was added to or put under a doomed object since its steps ran.
+    int m_doomChanges = 0;
+    int m_stepDepth = 0;
+
+    // Buckets by IndexSlot; m_bucketList holds the ones made so far, in the order they were made.
+    mutable std::vector<std::unique_ptr<detail::IndexBucket>> m_buckets;
+    mutable std::vector<detail::IndexBucket*> m_bucketList;
+    // For each dynamic component type seen, which of the first 64 buckets it belongs to, so that a
+    // joining component is cast only for the buckets it matches. Cleared when a bucket is made.
+    mutable std::unordered_map<const std::type_info*, std::uint64_t> m_bucketMatches;
 
     std::vector<std::unique_ptr<System>> m_systems;
     std::unordered_map<std::type_index, System*> m_systemIndex;
     bool m_inFrame = false;
-    World* m_previous = nullptr;
 };
 
 } // namespace engine

@@ -7,20 +7,23 @@
 
 namespace engine {
 
+void World::MarkSubtree(GameObject& root) {
+    VisitSubtree(root, [](GameObject& object) {
+        object.m_markedForDestroy = true;
+        for (const auto& component : object.m_components) {
+            component->m_markedForDestroy = true;
+        }
+        return true;
+    });
+}
+
 void World::Destroy(Object& object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
         if (gameObject->IsTemplate()) {
             Log::Error("[World] - Templates cannot be destroyed: \"" + gameObject->Name() + "\".");
             return;
         }
-        std::vector<GameObject*> subtree;
-        PreOrder(*gameObject, subtree);
-        for (GameObject* doomed : subtree) {
-            doomed->m_markedForDestroy = true;
-            for (const auto& component : doomed->m_components) {
-                component->m_markedForDestroy = true;
-            }
-        }
+        MarkSubtree(*gameObject);
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(component) != nullptr) {
             Log::Error("[World] - A transform cannot be destroyed; destroy its object instead: \"" +
@@ -40,82 +43,134 @@ void World::Destroy(Object& object) {
 }
 
 void World::DestroyMarked() {
-    std::vector<GameObject*> doomedObjects;
-    std::vector<Component*> doomedComponents;
-    // OnDestroy may destroy more; keep going until nothing is left to do.
-    while (!m_destroyQueue.empty()) {
-        std::vector<Handle<Object>> batch;
-        batch.swap(m_destroyQueue);
-        for (const Handle<Object>& handle : batch) {
-            Object* object = handle.Get();
-            if (object == nullptr) {
-                continue;
-            }
-            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
-                if (gameObject->m_doomed) {
+    if (m_destroyQueue.empty()) {
+        return;
+    }
+    const StepGuard guard(*this);
+    // Steps of the doomed may destroy more, or add to what is going; keep on until all is settled.
+    for (;;) {
+        if (!m_destroyQueue.empty()) {
+            m_destroySpare.swap(m_destroyQueue);
+            for (std::size_t i = 0; i < m_destroySpare.size(); ++i) {
+                Object* object = m_destroySpare[i].Get();
+                if (object == nullptr) {
                     continue;
                 }
-                std::vector<GameObject*> subtree;
-                PreOrder(*gameObject, subtree);
-                for (GameObject* doomed : subtree) {
-                    doomed->m_doomed = true;
-                    doomed->m_markedForDestroy = true;
-                    for (const auto& component : doomed->m_components) {
-                        component->m_markedForDestroy = true;
+                if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+                    if (!gameObject->m_doomed) {
+                        const std::size_t from = m_doomedObjects.size();
+                        Doom(*gameObject);
+                        RunDoomSteps(from);
+                    }
+                } else if (auto* component = static_cast<Component*>(object);
+                           !component->m_doomed && !component->GetGameObject().m_doomed) {
+                    component->m_doomed = true;
+                    m_doomedComponents.push_back(component);
+                    MakeDormant(*component);
+                    if (component->m_created) {
+                        component->m_created = false;
+                        component->OnDestroy();
                     }
                 }
-                for (GameObject* doomed : subtree) {
-                    for (const auto& component : doomed->m_components) {
-                        MakeDormant(*component);
-                    }
-                }
-                for (GameObject* doomed : subtree) {
-                    for (const auto& component : doomed->m_components) {
-                        if (component->m_created && dynamic_cast<Transform*>(component.get()) == nullptr) {
-                            component->m_created = false;
-                            component->OnDestroy();
-                        }
-                    }
-                }
-                DetachFromParent(gameObject->GetTransform());
-                doomedObjects.insert(doomedObjects.end(), subtree.begin(), subtree.end());
-            } else if (auto* component = static_cast<Component*>(object);
-                       !component->GetGameObject().m_doomed &&
-                       std::find(doomedComponents.begin(), doomedComponents.end(), component) ==
-                           doomedComponents.end()) {
-                MakeDormant(*component);
-                if (component->m_created) {
-                    component->m_created = false;
-                    component->OnDestroy();
-                }
-                doomedComponents.push_back(component);
+            }
+            m_destroySpare.clear();
+            continue;
+        }
+        if (m_doomChanges == 0) {
+            break;
+        }
+        // Something joined a doomed object after that object's steps had run.
+        m_doomChanges = 0;
+        RunDoomSteps(0);
+    }
+    FreeDoomed();
+}
+
+void World::Doom(GameObject& root) {
+    VisitSubtree(root, [this](GameObject& object) {
+        // A doomed subtree moved under this one is in the list already.
+        if (object.m_doomed) {
+            return false;
+        }
+        object.m_doomed = true;
+        object.m_markedForDestroy = true;
+        for (const auto& component : object.m_components) {
+            component->m_markedForDestroy = true;
+            component->m_doomed = true;
+        }
+        m_doomedObjects.push_back(&object);
+        return true;
+    });
+}
+
+void World::RunDoomSteps(std::size_t from) {
+    // Indices, not iterators: the steps may add components and doomed children as they run.
+    for (std::size_t i = from; i < m_doomedObjects.size(); ++i) {
+        GameObject& object = *m_doomedObjects[i];
+        for (std::size_t j = 0; j < object.m_components.size(); ++j) {
+            MakeDormant(*object.m_components[j]);
+        }
+    }
+    for (std::size_t i = from; i < m_doomedObjects.size(); ++i) {
+        GameObject& object = *m_doomedObjects[i];
+        for (std::size_t j = 0; j < object.m_components.size(); ++j) {
+            Component& component = *object.m_components[j];
+            // Live only if it was put under the doomed object after the disable pass above.
+            MakeDormant(component);
+            if (component.m_created && &component != object.m_transform) {
+                component.m_created = false;
+                component.OnDestroy();
             }
         }
     }
-    if (doomedObjects.empty() && doomedComponents.empty()) {
-        return;
-    }
-    auto gone = [](const Component* component) {
-        return component->m_gameObject->m_doomed || component->m_markedForDestroy;
-    };
-    // Only components that are really going away are marked at this point.
-    for (Component* component : doomedComponents) {
-        component->m_markedForDestroy = true;
-    }
+}
+
+void World::FreeDoomed() {
+    auto gone = [](const Component* component) { return component->m_doomed; };
     std::erase_if(m_updateList, gone);
     std::erase_if(m_lateList, gone);
     std::erase_if(m_startQueue, gone);
-    for (Component* component : doomedComponents) {
-        GameObject& owner = component->GetGameObject();
-        if (owner.m_doomed) {
-            continue;
+    for (detail::IndexBucket* bucket : m_bucketList) {
+        if (std::erase_if(bucket->entries,
+                          [](const detail::IndexEntry& e) { return e.component->m_doomed; }) > 0) {
+            ++bucket->changes;
         }
-        std::erase_if(owner.m_components,
-                      [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
     }
-    for (GameObject* object : doomedObjects) {
-        m_objects.erase(object->GetInstanceID());
+    for (Component* component : m_doomedComponents) {
+        GameObject& owner = component->GetGameObject();
+        if (!owner.m_doomed) {
+            std::erase_if(owner.m_components,
+                          [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+        }
     }
+    m_doomedComponents.clear();
+    // A doomed object whose parent stays (a step may have moved it there) is the top of a doomed
+    // subtree; everything below it is doomed too. Find them all before anything is freed.
+    for (GameObject* object : m_doomedObjects) {
+        const Transform* parent = object->GetTransform().m_parent;
+        if (parent == nullptr || !parent->GetGameObject().m_doomed) {
+            m_doomedRoots.push_back(object);
+        }
+    }
+    m_doomedObjects.clear();
+    for (GameObject* root : m_doomedRoots) {
+        DetachFromParent(root->GetTransform());
+        FreeTree(*root);
+    }
+    m_doomedRoots.clear();
+}
+
+void World::FreeTree(GameObject& root) {
+    // The reverse of the depth-first order puts every object after all of its descendants.
+    const std::size_t from = m_freeScratch.size();
+    VisitSubtree(root, [this](GameObject& object) {
+        m_freeScratch.push_back(&object);
+        return true;
+    });
+    for (std::size_t i = m_freeScratch.size(); i-- > from;) {
+        m_objects.erase(m_freeScratch[i]->GetInstanceID());
+    }
+    m_freeScratch.resize(from);
 }
 
 } // namespace engine

@@ -1,7 +1,17 @@
-// Creating objects, placing them in the tree, and the create/enable/disable steps.
+// Creating objects, placing them in the tree, the type index, and the create/enable/disable steps.
 #include "engine/core/World.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace engine {
+
+namespace detail {
+int NextIndexSlot() {
+    static int next = 0;
+    return next++;
+}
+} // namespace detail
 
 void World::PreOrder(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
@@ -47,6 +57,15 @@ void World::AttachToParent(Transform& transform, Transform* parent, int index) {
     } else {
         siblings->insert(siblings->begin() + index, &transform);
     }
+    const GameObject* above = parent != nullptr ? &parent->GetGameObject() : nullptr;
+    if (!object.m_inScene && (above == nullptr || above->m_inScene)) {
+        JoinScene(object);
+    }
+    // What is put under an object that is being destroyed goes with it.
+    if (above != nullptr && above->m_doomed && !object.m_doomed) {
+        Doom(object);
+        ++m_doomChanges;
+    }
 }
 
 void World::DetachFromParent(Transform& transform) {
@@ -65,48 +84,59 @@ void World::DetachFromParent(Transform& transform) {
     object.m_isRoot = false;
 }
 
-void World::RefreshActive(GameObject& object, bool parentActive) {
-    const bool active = parentActive && object.m_activeSelf;
-    if (active == object.m_activeInHierarchy || object.m_isTemplate) {
+void World::RefreshActive(GameObject& root, bool parentActive) {
+    if (root.m_isTemplate) {
         return;
     }
-    object.m_activeInHierarchy = active;
-    // Steps may add components or children; walk what was there when the change began.
-    std::vector<Component*> components;
-    components.reserve(object.m_components.size());
-    for (const auto& component : object.m_components) {
-        components.push_back(component.get());
-    }
-    const Handle<GameObject> alive(object);
-    for (Component* component : components) {
-        if (!alive || object.m_activeInHierarchy != active) {
-            break;
+    const StepGuard guard(*this);
+    // Depth first without recursion: each entry is an object to bring in line with its parent's
+    // state. Entries above `base` belong to this walk, so a walk started by a step stacks its own.
+    const std::size_t base = m_activationStack.size();
+    m_activationStack.push_back({&root.GetTransform(), nullptr, parentActive});
+    while (m_activationStack.size() > base) {
+        const ActivationEntry entry = m_activationStack.back();
+        m_activationStack.pop_back();
+        // A step run earlier in this walk may have moved the object elsewhere.
+        if (entry.parent != nullptr && entry.transform->m_parent != entry.parent) {
+            continue;
         }
-        if (active) {
-            if (!component->m_created) {
-                component->m_created = true;
-                component->OnCreate();
-            }
-            if (component->m_enabled && !component->m_markedForDestroy && object.m_activeInHierarchy) {
-                MakeLive(*component);
-            }
-        } else {
-            MakeDormant(*component);
+        GameObject& object = entry.transform->GetGameObject();
+        const bool active = entry.parentActive && object.m_activeSelf;
+        if (active == object.m_activeInHierarchy) {
+            continue;
         }
-    }
-    if (!alive || object.m_activeInHierarchy != active) {
-        return;
-    }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) {
-        if (child->m_parent == &object.GetTransform()) {
-            RefreshActive(child->GetGameObject(), active);
+        object.m_activeInHierarchy = active;
+        // Steps may add components or children, or switch the object back; walk what was there
+        // when the change began, and stop once the change is undone. Components added meanwhile
+        // have had their steps from the add.
+        const std::size_t count = object.m_components.size();
+        for (std::size_t i = 0; i < count && object.m_activeInHierarchy == active; ++i) {
+            Component& component = *object.m_components[i];
+            if (active) {
+                if (!component.m_created) {
+                    component.m_created = true;
+                    component.OnCreate();
+                }
+                if (component.m_enabled && !component.m_markedForDestroy && object.m_activeInHierarchy) {
+                    MakeLive(component);
+                }
+            } else {
+                MakeDormant(component);
+            }
+        }
+        if (object.m_activeInHierarchy != active) {
+            continue;
+        }
+        // The children as they are now, the first on top.
+        const std::vector<Transform*>& children = entry.transform->m_children;
+        for (std::size_t i = children.size(); i-- > 0;) {
+            m_activationStack.push_back({children[i], entry.transform, active});
         }
     }
 }
 
 void World::MakeLive(Component& component) {
-    if (component.m_live || dynamic_cast<Transform*>(&component) != nullptr) {
+    if (component.m_live || &component == component.m_gameObject->m_transform) {
         return;
     }
     component.m_live = true;
@@ -139,13 +169,93 @@ void World::RegisterForUpdate(Component& component) {
 
 void World::OnComponentAttached(Component& component) {
     GameObject& object = component.GetGameObject();
+    if (object.m_inScene) {
+        Index(component);
+    }
+    if (object.m_doomed) {
+        component.m_markedForDestroy = true;
+        component.m_doomed = true;
+        ++m_doomChanges;
+    }
     if (!object.m_activeInHierarchy) {
         return;
     }
+    const StepGuard guard(*this);
     component.m_created = true;
     component.OnCreate();
     if (component.m_enabled && !component.m_markedForDestroy && object.m_activeInHierarchy) {
         MakeLive(component);
+    }
+}
+
+const detail::IndexBucket& World::Bucket(int slot, void* (*match)(Component&)) const {
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < m_buckets.size() && m_buckets[at]) {
+        return *m_buckets[at];
+    }
+    if (at >= m_buckets.size()) {
+        m_buckets.resize(at + 1);
+    }
+    m_buckets[at] = std::make_unique<detail::IndexBucket>();
+    detail::IndexBucket& bucket = *m_buckets[at];
+    bucket.match = match;
+    for (const auto& [id, object] : m_objects) {
+        if (!object->m_inScene) {
+            continue;
+        }
+        for (const auto& component : object->m_components) {
+            if (void* typed = match(*component)) {
+                bucket.entries.push_back({detail::IndexKey(*component), component.get(), typed});
+            }
+        }
+    }
+    std::sort(bucket.entries.begin(), bucket.entries.end(),
+              [](const detail::IndexEntry& a, const detail::IndexEntry& b) { return a.key < b.key; });
+    m_bucketList.push_back(&bucket);
+    m_bucketMatches.clear();
+    return bucket;
+}
+
+void World::JoinScene(GameObject& root) {
+    VisitSubtree(root, [this](GameObject& object) {
+        object.m_inScene = true;
+        for (const auto& component : object.m_components) {
+            Index(*component);
+        }
+        return true;
+    });
+}
+
+void World::Index(Component& component) const {
+    constexpr std::size_t kMasked = 64;
+    auto [known, added] = m_bucketMatches.try_emplace(&typeid(component), 0);
+    if (added) {
+        for (std::size_t b = 0; b < m_bucketList.size() && b < kMasked; ++b) {
+            if (m_bucketList[b]->match(component) != nullptr) {
+                known->second |= std::uint64_t{1} << b;
+            }
+        }
+    }
+    const std::uint64_t key = detail::IndexKey(component);
+    auto insert = [key, &component](detail::IndexBucket& bucket, void* typed) {
+        auto& entries = bucket.entries;
+        // Newcomers usually belong at the end; otherwise find their place.
+        auto at =
+            entries.empty() || entries.back().key < key
+                ? entries.end()
+                : std::upper_bound(entries.begin(), entries.end(), key,
+                                   [](std::uint64_t k, const detail::IndexEntry& e) { return k < e.key; });
+        entries.insert(at, {key, &component, typed});
+        ++bucket.changes;
+    };
+    for (std::uint64_t mask = known->second; mask != 0; mask &= mask - 1) {
+        detail::IndexBucket& bucket = *m_bucketList[static_cast<std::size_t>(std::countr_zero(mask))];
+        insert(bucket, bucket.match(component));
+    }
+    for (std::size_t b = kMasked; b < m_bucketList.size(); ++b) {
+        if (void* typed = m_bucketList[b]->match(component)) {
+            insert(*m_bucketList[b], typed);
+        }
     }
 }
 

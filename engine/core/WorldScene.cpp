@@ -30,8 +30,9 @@ void World::LoadScene(std::string name) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-    // Inside a frame the objects being stepped must stay; the load waits for the frame's end.
-    if (m_inFrame) {
+    // Inside a frame, or under a lifecycle walk, the objects being stepped must stay; the load
+    // waits for the frame's end.
+    if (m_inFrame || m_stepDepth > 0) {
         LoadScene(name);
         return SceneExists(name);
     }

@@ -17,6 +17,7 @@ namespace engine {
 class InputSystem final : public System {
 public:
     explicit InputSystem(World& world);
+    int Order() const override { return SystemOrder::Input; }
 
     void ReadInput() override;
 

@@ -8,7 +8,10 @@ namespace engine {
 class BoxCollider final : public Collider {
 public:
     const glm::vec3& Size() const { return m_size; }
-    void SetSize(const glm::vec3& size) { m_size = size; }
+    void SetSize(const glm::vec3& size) {
+        m_size = size;
+        Changed();
+    }
 
     ColliderShape WorldShape() const override;
 

@@ -8,9 +8,15 @@ namespace engine {
 class CapsuleCollider final : public Collider {
 public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        Changed();
+    }
     float Height() const { return m_height; }
-    void SetHeight(float height) { m_height = height; }
+    void SetHeight(float height) {
+        m_height = height;
+        Changed();
+    }
 
     ColliderShape WorldShape() const override;
 

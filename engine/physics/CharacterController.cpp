@@ -1,8 +1,6 @@
 #include "engine/physics/CharacterController.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -39,8 +37,8 @@ ColliderShape CharacterController::WorldShape() const {
 }
 
 CollisionFlags CharacterController::Move(const glm::vec3& delta) {
-    PhysicsSystem* physics = GetGameObject().GetWorld().FindSystem<PhysicsSystem>();
-    if (physics == nullptr || !InPhysics()) {
+    PhysicsSystem* physics = PhysicsSystem::Of(*this);
+    if (physics == nullptr) {
         return CollisionFlags::None;
     }
     // Things may have moved since the last step (tweens, other movers): see them where they are.
@@ -53,8 +51,9 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
     CollisionFlags flags = CollisionFlags::None;
     Landing landing;
     glm::vec3 end = Passes(*physics, from, delta, stepUp, flags, landing);
-    const float foot = from.y - WorldShape().size.y * 0.5f;
-    if (stepUp > 0.0f && (landing.steep || landing.height - foot > stepUp)) {
+    // A grounded capsule rests a skin above what it stands on: step heights count from there.
+    const float ground = from.y - WorldShape().size.y * 0.5f - m_skinWidth;
+    if (stepUp > 0.0f && (landing.steep || landing.height - ground > stepUp)) {
         // The step led onto a slope too steep to stand on, or onto something higher than a step:
         // walk as if there were no step.
         flags = CollisionFlags::None;
@@ -63,7 +62,8 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
 
     Transform& transform = GetTransform();
     transform.SetPosition(transform.Position() + (end - start));
-    physics->Sync();
+    // The contact tests left the body where they last tried it.
+    physics->Sync(*this);
     m_grounded = HasFlag(flags, CollisionFlags::Below);
     return flags;
 }
@@ -111,24 +111,31 @@ glm::vec3 CharacterController::Slide(PhysicsSystem& physics, glm::vec3 position,
         glm::vec3 normal = hit->normal;
         // A rounded foot meets an edge at a slant, so the surface just past the contact decides:
         // landing on an edge stands on it, walking into one is walking into a wall (steps are
-        // climbed by the step offset, not by rolling over them).
-        const auto surface = SurfaceUnder(physics, *hit, position);
-        const bool ground =
-            pass == Pass::Down ? normal.y >= walkable || (surface && surface->y >= walkable)
-                               : normal.y >= walkable && surface && glm::dot(*surface, normal) > kSameSurface;
+        // climbed by the step offset, not by rolling over them). It is looked up only when the
+        // contact's own normal leaves the answer open.
         switch (pass) {
         case Pass::Up:
             flags = flags | CollisionFlags::Above;
             return position;
-        case Pass::Down:
+        case Pass::Down: {
             flags = flags | CollisionFlags::Below;
             landing.height = std::max(landing.height, hit->point.y);
-            if (ground) {
+            if (normal.y >= walkable) {
+                return position;
+            }
+            const auto surface = SurfaceUnder(physics, *hit, position);
+            if (surface && surface->y >= walkable) {
                 return position;
             }
             landing.steep = true;
             break;
-        case Pass::Side:
+        }
+        case Pass::Side: {
+            bool ground = false;
+            if (normal.y >= walkable) {
+                const auto surface = SurfaceUnder(physics, *hit, position);
+                ground = surface && glm::dot(*surface, normal) > kSameSurface;
+            }
             flags = flags | (ground ? CollisionFlags::Below : CollisionFlags::Sides);
             if (!ground) {
                 // Too steep to climb: push against it as against a wall.
@@ -138,6 +145,7 @@ glm::vec3 CharacterController::Slide(PhysicsSystem& physics, glm::vec3 position,
                 }
             }
             break;
+        }
         }
         motion -= normal * glm::dot(motion, normal);
     }

@@ -22,15 +22,22 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
     return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
 }
 
-// The capsule keeps a gap of `SkinWidth` from what it touches, so it rests that far above a floor.
+// The capsule keeps a gap of `SkinWidth` from what it touches, so it rests that far above a floor;
+// a step is climbed when its top is at most `StepOffset` above that floor, not above the foot.
 // Surfaces steeper than `SlopeLimit` degrees act as walls when walked into. Other colliders see it
 // as a solid capsule; it enters triggers like any collider.
 class CharacterController final : public Collider {
 public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        Changed();
+    }
     float Height() const { return m_height; }
-    void SetHeight(float height) { m_height = height; }
+    void SetHeight(float height) {
+        m_height = height;
+        Changed();
+    }
     float SkinWidth() const { return m_skinWidth; }
     void SetSkinWidth(float skinWidth) { m_skinWidth = skinWidth; }
     float StepOffset() const { return m_stepOffset; }

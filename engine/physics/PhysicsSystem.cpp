@@ -4,27 +4,51 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
 // What the physics world keeps of a live collider.
 struct PhysicsBody {
+    PhysicsSystem* system = nullptr; // the owner, which outlives the body
     Handle<Collider> collider;
     int id = 0;
+    // When the body joined: triggers are gone through in this order, the same on every run.
+    std::uint64_t order = 0;
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
     ColliderShape shapeKey;
     bool trigger = false;
     bool placed = false;
+    // What the last sync saw (a body is synced as it joins); while both stay the same the body is up
+    // to date.
+    std::uint64_t version = 0;
+    std::uint32_t revision = 0;
+    // Since the last trigger pass: placed anew, and given another shape.
+    bool moved = true;
+    bool reshaped = true;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // Ids of the colliders inside this trigger, sorted.
-    std::vector<int> touching;
+};
+
+// What the trigger pass knows of a pair of bodies whose bounds meet. A and B are the pair cache's
+// first and second proxy.
+struct PhysicsSystem::PairState {
+    bool sameObject = false; // two colliders of one object never report each other
+    bool tested = false;
+    bool overlapping = false;
+    // B is inside A as far as entries go (reported, or still inside since), and the other way.
+    bool aHasB = false;
+    bool bHasA = false;
+    // B's pose in A's frame when the pair was last tested: the answer holds while it stays.
+    btTransform relative = btTransform::getIdentity();
 };
 
 namespace {
@@ -62,11 +86,21 @@ std::unique_ptr<btConvexShape> MakeShape(const ColliderShape& shape) {
 PhysicsBody* BodyOf(const btCollisionObject* object) {
     return static_cast<PhysicsBody*>(object->getUserPointer());
 }
+PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
+    return BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// A collider takes its body out when it stops being live, so a body always has its collider.
+Collider& ColliderOf(const PhysicsBody& body) {
+    Collider* collider = body.collider.Get();
+    assert(collider != nullptr &&
+           "[PhysicsSystem] a body's collider is gone; it left without removing its body");
+    return *collider;
+}
 
 // Colliders on the mover's own object or below it never stop it.
 bool IsOwnPart(const PhysicsBody& body, const Transform& mover) {
-    const Collider* collider = body.collider.Get();
-    return collider == nullptr || collider->GetTransform().IsChildOf(mover);
+    return ColliderOf(body).GetTransform().IsChildOf(mover);
 }
 
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
@@ -76,8 +110,7 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
         m_collisionFilterMask = kSolidGroup;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestConvexResultCallback::needsCollision(proxy) &&
-               !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), m_mover);
+        return ClosestConvexResultCallback::needsCollision(proxy) && !IsOwnPart(*BodyOf(proxy), m_mover);
     }
     const Transform& m_mover;
 };
@@ -90,8 +123,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ClosestRayResultCallback::needsCollision(proxy) &&
-               (m_ignore == nullptr ||
-                !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *m_ignore));
+               (m_ignore == nullptr || !IsOwnPart(*BodyOf(proxy), *m_ignore));
     }
     const Transform* m_ignore;
 };
@@ -103,8 +135,8 @@ glm::vec3 Facing(const btVector3& normal, const glm::vec3& motion) {
     return glm::dot(n, motion) > 0.0f ? -n : n;
 }
 
-// Gathers the objects overlapping `self`: only real overlaps (negative distance) count, not the near
-// misses within the margin that Bullet also reports.
+// Finds the deepest overlap of `self` with what it is tested against: only real overlaps (negative
+// distance) count, not the near misses within the margin that Bullet also reports.
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     // With `mover`, the colliders of its own tree are left out.
     OverlapCallback(const btCollisionObject& self, int group, int mask, const Transform* mover)
@@ -114,38 +146,64 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ContactResultCallback::needsCollision(proxy) &&
-               (m_mover == nullptr ||
-                !IsOwnPart(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), *m_mover));
+               (m_mover == nullptr || !IsOwnPart(*BodyOf(proxy), *m_mover));
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
+                             const btCollisionObjectWrapper*, int, int) override {
         const float distance = point.getDistance();
         if (distance >= 0.0f) {
             return 0;
         }
-        const bool selfIsA = a->getCollisionObject() == &m_self;
-        const btCollisionObject* other = selfIsA ? b->getCollisionObject() : a->getCollisionObject();
         // The normal points from B towards A.
+        const bool selfIsA = a->getCollisionObject() == &m_self;
         const glm::vec3 out = ToGlm(point.m_normalWorldOnB) * (selfIsA ? 1.0f : -1.0f);
         if (!m_deepest || distance < -m_deepest->depth) {
             m_deepest = PhysicsSystem::Penetration{-distance, out};
         }
-        m_others.push_back(BodyOf(other));
         return 0;
     }
     const btCollisionObject& m_self;
     const Transform* m_mover;
     std::optional<PhysicsSystem::Penetration> m_deepest;
-    std::vector<PhysicsBody*> m_others;
+};
+
+// Overlap depends only on where two shapes are relative to each other; pairs that moved together
+// (a trigger on a turning page and the page) keep their answer. The tolerance, in world units, is
+// far above float noise and far below anything a player can see.
+constexpr float kSamePlacement = 1e-4f;
+
+bool SamePlacement(const btTransform& a, const btTransform& b) {
+    constexpr float limit = kSamePlacement * kSamePlacement;
+    if ((a.getOrigin() - b.getOrigin()).length2() > limit) {
+        return false;
+    }
+    for (int row = 0; row < 3; ++row) {
+        if ((a.getBasis()[row] - b.getBasis()[row]).length2() > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pair cache keeps only pairs with a trigger in them; solids meeting solids report nothing.
+struct TriggerPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return ((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kTriggerGroup) != 0;
+    }
 };
 
 } // namespace
 
 struct PhysicsSystem::Bullet {
+    Bullet() { pairs.setOverlapFilterCallback(&triggerPairs); }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    // Queries walk the broadphase tree themselves; no pair cache is needed.
-    btNullPairCache pairs;
+    // Queries walk the broadphase tree themselves; the pairs are the triggers' candidates. The
+    // broadphase adds a pair as soon as two bodies' padded bounds meet; dropping pairs whose bounds
+    // parted is left to the trigger pass.
+    TriggerPairs triggerPairs;
+    btHashedOverlappingPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
@@ -168,8 +226,10 @@ void PhysicsSystem::Add(Collider& collider) {
         return;
     }
     auto body = std::make_unique<PhysicsBody>();
+    body->system = this;
     body->collider = &collider;
     body->id = collider.GetInstanceID();
+    body->order = m_nextOrder++;
     body->object.setUserPointer(body.get());
     body->trigger = collider.IsTrigger();
     body->shapeKey = collider.WorldShape();
@@ -188,11 +248,46 @@ void PhysicsSystem::Remove(Collider& collider) {
         return;
     }
     collider.m_body = nullptr;
-    m_bullet->world.removeCollisionObject(&body->object);
-    for (const auto& other : m_bodies) {
-        std::erase(other->touching, body->id);
-    }
+    LeaveWorld(*body);
     std::erase_if(m_bodies, [body](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
+}
+
+void PhysicsSystem::LeaveWorld(PhysicsBody& body) {
+    // The broadphase drops the body's pairs with it; their states go back to the pool first.
+    const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+    btBroadphasePairArray& pairs = m_bullet->pairs.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].m_pProxy0 == proxy || pairs[i].m_pProxy1 == proxy) {
+            FreeState(pairs[i]);
+        }
+    }
+    m_bullet->world.removeCollisionObject(&body.object);
+}
+
+PhysicsSystem::PairState& PhysicsSystem::StateOf(btBroadphasePair& pair) {
+    const auto slot = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+    return slot != 0 ? m_states[slot - 1] : NewState(pair);
+}
+
+PhysicsSystem::PairState& PhysicsSystem::NewState(btBroadphasePair& pair) {
+    std::uintptr_t slot = 0;
+    if (m_freeStates.empty()) {
+        m_states.emplace_back();
+        slot = m_states.size();
+    } else {
+        slot = m_freeStates.back();
+        m_freeStates.pop_back();
+        m_states[slot - 1] = PairState{};
+    }
+    pair.m_internalInfo1 = reinterpret_cast<void*>(slot);
+    return m_states[slot - 1];
+}
+
+void PhysicsSystem::FreeState(btBroadphasePair& pair) {
+    if (const auto slot = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1); slot != 0) {
+        m_freeStates.push_back(slot);
+        pair.m_internalInfo1 = nullptr;
+    }
 }
 
 void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const glm::quat& rotation) {
@@ -200,17 +295,28 @@ void PhysicsSystem::Place(PhysicsBody& body, const glm::vec3& position, const gl
         return;
     }
     body.placed = true;
+    body.moved = true;
     body.position = position;
     body.rotation = rotation;
     btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(position));
     body.object.setWorldTransform(pose);
     if (body.object.getBroadphaseHandle() != nullptr) {
         m_bullet->world.updateSingleAabb(&body.object);
+        ++m_counters.placements;
     }
 }
 
+bool PhysicsSystem::IsCurrent(const PhysicsBody& body) {
+    const Collider& collider = ColliderOf(body);
+    return body.revision == collider.m_revision &&
+           body.version == collider.GetGameObject().GetTransform().Version();
+}
+
 void PhysicsSystem::SyncBody(PhysicsBody& body) {
-    Collider& collider = *body.collider;
+    const Collider& collider = ColliderOf(body);
+    const Transform& transform = collider.GetTransform();
+    body.version = transform.Version();
+    body.revision = collider.m_revision;
     const ColliderShape shape = collider.WorldShape();
     const bool inWorld = body.object.getBroadphaseHandle() != nullptr;
     if (!(shape == body.shapeKey)) {
@@ -218,24 +324,35 @@ void PhysicsSystem::SyncBody(PhysicsBody& body) {
         body.shape = MakeShape(shape);
         body.object.setCollisionShape(body.shape.get());
         body.placed = false;
+        body.reshaped = true;
     }
     if (collider.IsTrigger() != body.trigger && inWorld) {
         body.trigger = collider.IsTrigger();
-        m_bullet->world.removeCollisionObject(&body.object);
+        LeaveWorld(body);
         m_bullet->world.addCollisionObject(&body.object, body.trigger ? kTriggerGroup : kSolidGroup,
                                            btBroadphaseProxy::AllFilter);
-        body.touching.clear();
         body.placed = false;
     }
-    const Transform& transform = collider.GetTransform();
     const glm::quat rotation = collider.Upright() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : transform.Rotation();
     Place(body, transform.TransformPoint(collider.Center()), rotation);
 }
 
 void PhysicsSystem::Sync() {
     for (const auto& body : m_bodies) {
-        SyncBody(*body);
+        if (!IsCurrent(*body)) {
+            SyncBody(*body);
+        }
     }
+}
+
+void PhysicsSystem::Sync(const Collider& collider) {
+    if (collider.m_body != nullptr) {
+        SyncBody(*collider.m_body);
+    }
+}
+
+PhysicsSystem* PhysicsSystem::Of(const Collider& collider) {
+    return collider.m_body != nullptr ? collider.m_body->system : nullptr;
 }
 
 glm::vec3 PhysicsSystem::BodyCentre(const Collider& collider) const {
@@ -251,52 +368,94 @@ void PhysicsSystem::StepPhysics() {
 
 void PhysicsSystem::CollectTriggerEntries() {
     m_entries.clear();
-    std::vector<std::pair<int, PhysicsBody*>> inside;
-    std::vector<int> staying;
-    for (const auto& body : m_bodies) {
-        if (!body->trigger) {
+    btBroadphasePairArray& pairs = m_bullet->pairs.getOverlappingPairArray();
+    // Backwards, because a removed pair's place is taken by the last one.
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        btBroadphasePair& pair = pairs[i];
+        auto* proxyA = static_cast<btDbvtProxy*>(pair.m_pProxy0);
+        auto* proxyB = static_cast<btDbvtProxy*>(pair.m_pProxy1);
+        PhysicsBody& a = *BodyOf(proxyA);
+        PhysicsBody& b = *BodyOf(proxyB);
+        // Bounds change only when a body is placed, so a pair of two unmoved bodies keeps them.
+        const bool moved = a.moved || b.moved;
+        if (moved && !Intersect(proxyA->leaf->volume, proxyB->leaf->volume)) {
+            FreeState(pair);
+            m_bullet->pairs.removeOverlappingPair(proxyA, proxyB, &m_bullet->dispatcher);
             continue;
         }
-        OverlapCallback overlaps(body->object, kTriggerGroup, btBroadphaseProxy::AllFilter, nullptr);
-        m_bullet->world.contactTest(&body->object, overlaps);
-        const GameObject& owner = body->collider->GetGameObject();
-        inside.clear();
-        for (PhysicsBody* other : overlaps.m_others) {
-            if (&other->collider->GetGameObject() != &owner) {
-                inside.emplace_back(other->id, other);
+        PairState& state = StateOf(pair);
+        if (!state.tested && &ColliderOf(a).GetGameObject() == &ColliderOf(b).GetGameObject()) {
+            state.sameObject = state.tested = true;
+        }
+        if (state.sameObject) {
+            continue;
+        }
+        if (!state.tested || moved) {
+            const btTransform relative =
+                a.object.getWorldTransform().inverseTimes(b.object.getWorldTransform());
+            if (!state.tested || a.reshaped || b.reshaped || !SamePlacement(relative, state.relative)) {
+                state.tested = true;
+                state.relative = relative;
+                state.overlapping = Overlapping(a, b);
             }
         }
-        // Ids give the same order on every run, whatever the broadphase found first.
-        std::sort(inside.begin(), inside.end());
-        inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
-        staying.clear();
-        for (const auto& [id, other] : inside) {
-            if (std::binary_search(body->touching.begin(), body->touching.end(), id)) {
-                staying.push_back(id);
-            } else {
-                m_entries.push_back({body->collider, other->collider, id});
-            }
+        if (!state.overlapping) {
+            state.aHasB = state.bHasA = false;
+            continue;
         }
-        body->touching.swap(staying);
+        if (a.trigger && !state.aHasB) {
+            m_entries.push_back({a.order, b.id, a.collider, b.collider});
+        }
+        if (b.trigger && !state.bHasA) {
+            m_entries.push_back({b.order, a.id, b.collider, a.collider});
+        }
+    }
+    for (const auto& body : m_bodies) {
+        body->moved = body->reshaped = false;
+    }
+    // The pair cache's order depends on its hashing; bodies' join order and ids give the same order
+    // on every run.
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& x, const Entry& y) {
+        return x.triggerOrder != y.triggerOrder ? x.triggerOrder < y.triggerOrder : x.otherId < y.otherId;
+    });
+}
+
+void PhysicsSystem::MarkInside(PhysicsBody& trigger, PhysicsBody& other) {
+    btBroadphaseProxy* t = trigger.object.getBroadphaseHandle();
+    btBroadphaseProxy* o = other.object.getBroadphaseHandle();
+    if (btBroadphasePair* pair = m_bullet->pairs.findPair(t, o)) {
+        PairState& state = StateOf(*pair);
+        (pair->m_pProxy0 == t ? state.aHasB : state.bHasA) = true;
     }
 }
 
+bool PhysicsSystem::Overlapping(PhysicsBody& a, PhysicsBody& b) {
+    const btBroadphaseProxy& boundsA = *a.object.getBroadphaseHandle();
+    const btBroadphaseProxy& boundsB = *b.object.getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(boundsA.m_aabbMin, boundsA.m_aabbMax, boundsB.m_aabbMin, boundsB.m_aabbMax)) {
+        return false;
+    }
+    ++m_counters.pairTests;
+    OverlapCallback overlap(a.object, kTriggerGroup, btBroadphaseProxy::AllFilter, nullptr);
+    m_bullet->world.contactPairTest(&a.object, &b.object, overlap);
+    return overlap.m_deepest.has_value();
+}
+
 void PhysicsSystem::ReportTriggerEntries() {
-    // Callbacks may disable, destroy or move colliders: every entry is checked again before it is
-    // reported, and each receiver before it is called.
-    const std::vector<Entry> entries = std::move(m_entries);
-    m_entries.clear();
+    // Callbacks may disable, destroy or move colliders, or even step again: the entries and the
+    // receivers are taken out for the loop, and their buffers given back after it.
+    std::vector<Entry> entries = std::exchange(m_entries, std::move(m_spareEntries));
+    std::vector<Handle<Component>> receivers = std::move(m_receivers);
     auto live = [](const Collider* c) {
         return c != nullptr && c->m_body != nullptr && !c->IsMarkedForDestroy();
     };
-    std::vector<Handle<Component>> receivers;
     for (const Entry& entry : entries) {
         Collider* trigger = entry.trigger.Get();
-        if (!live(trigger) || !live(entry.other.Get())) {
+        const Collider* entering = entry.other.Get();
+        if (!live(trigger) || !live(entering)) {
             continue;
         }
-        std::vector<int>& touching = trigger->m_body->touching;
-        touching.insert(std::upper_bound(touching.begin(), touching.end(), entry.otherId), entry.otherId);
+        MarkInside(*trigger->m_body, *entering->m_body);
         receivers.clear();
         for (const auto& component : trigger->GetGameObject().Components()) {
             receivers.emplace_back(component.get());
@@ -312,6 +471,10 @@ void PhysicsSystem::ReportTriggerEntries() {
             }
         }
     }
+    entries.clear();
+    m_spareEntries = std::move(entries);
+    receivers.clear();
+    m_receivers = std::move(receivers);
 }
 
 std::optional<PhysicsSystem::Hit> PhysicsSystem::Sweep(const Collider& mover, const glm::vec3& from,
@@ -324,12 +487,13 @@ std::optional<PhysicsSystem::Hit> PhysicsSystem::Sweep(const Collider& mover, co
     const btTransform start(rotation, ToBt(from));
     const btTransform end(rotation, ToBt(to));
     SweepCallback sweep(start.getOrigin(), end.getOrigin(), mover.GetTransform());
+    ++m_counters.sweeps;
     m_bullet->world.convexSweepTest(body->shape.get(), start, end, sweep);
     if (!sweep.hasHit()) {
         return std::nullopt;
     }
     return Hit{sweep.m_closestHitFraction, ToGlm(sweep.m_hitPointWorld),
-               Facing(sweep.m_hitNormalWorld, to - from), BodyOf(sweep.m_hitCollisionObject)->collider.Get()};
+               Facing(sweep.m_hitNormalWorld, to - from), &ColliderOf(*BodyOf(sweep.m_hitCollisionObject))};
 }
 
 std::optional<PhysicsSystem::Hit> PhysicsSystem::Raycast(const glm::vec3& from, const glm::vec3& to,
@@ -338,12 +502,13 @@ std::optional<PhysicsSystem::Hit> PhysicsSystem::Raycast(const glm::vec3& from, 
         return std::nullopt;
     }
     RayCallback ray(ToBt(from), ToBt(to), ignore);
+    ++m_counters.raycasts;
     m_bullet->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     if (!ray.hasHit()) {
         return std::nullopt;
     }
     return Hit{ray.m_closestHitFraction, ToGlm(ray.m_hitPointWorld), Facing(ray.m_hitNormalWorld, to - from),
-               BodyOf(ray.m_collisionObject)->collider.Get()};
+               &ColliderOf(*BodyOf(ray.m_collisionObject))};
 }
 
 std::optional<PhysicsSystem::Penetration> PhysicsSystem::DeepestPenetration(const Collider& mover,
@@ -354,6 +519,7 @@ std::optional<PhysicsSystem::Penetration> PhysicsSystem::DeepestPenetration(cons
     }
     Place(*body, at, body->rotation);
     OverlapCallback overlaps(body->object, kSolidGroup, kSolidGroup, &mover.GetTransform());
+    ++m_counters.overlapTests;
     m_bullet->world.contactTest(&body->object, overlaps);
     return overlaps.m_deepest;
 }

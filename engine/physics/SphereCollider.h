@@ -8,7 +8,10 @@ namespace engine {
 class SphereCollider final : public Collider {
 public:
     float Radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        Changed();
+    }
 
     ColliderShape WorldShape() const override;
 

@@ -30,6 +30,7 @@ class TweenSystem final : public System {
 public:
     explicit TweenSystem(World& world);
     ~TweenSystem() override;
+    int Order() const override { return SystemOrder::Tweens; }
 
     // Advances every tween by the frame time. A tween added before this phase advances in it; one
     // added during it (say, by a completion) starts in the next frame.

@@ -1,4 +1,4 @@
-// The tasks of one state, each active in a mask of sub-states; a sub-state id is one bit of 64.
+// A state's tasks, switched on and off by sub-state, each sub-state being one bit of a 64-bit mask.
 #pragma once
 
 #include "framework/core/IDestroyable.h"
@@ -13,15 +13,16 @@ namespace Zor::StateManagement {
 class StateManager;
 class Task;
 
-// Passes walk the live list by position and read its length at every step, so:
-// - a task added during a pass is visited by the rest of it (added while hiding, it is hidden or
-//   shown by that change; added while showing, it is shown if its mask covers the sub-state and
-//   otherwise keeps its flag, as after any AddTask);
-// - a ChangeState asked for during a change takes over: the outer change stops where it is, so
-//   the flags end up matching the newest CurrentState and no task is shown twice by one change;
-// - a Destroy during a pass empties the list and ends the pass; the destroyed tasks are kept in
-//   memory until the next Update begins (or the manager goes), since one of them may be running.
-// CreateState past the 64th sub-state logs an error and returns 0, the id of no sub-state.
+// Every loop over m_tasks uses an index and compares it with the current size on each step, so a
+// task's Show, Update or Destroy may change the list while a loop runs:
+// - an AddTask from inside a loop is reached by that same loop (from the hiding loop the new task
+//   is hidden or shown by this change; from the showing loop it is shown when its mask matches,
+//   and otherwise left as AddTask leaves any task);
+// - a nested ChangeState wins: the outer one gives up where it stands, so flags follow the latest
+//   CurrentState and one change never shows a task twice;
+// - a nested Destroy empties the list, which ends the loop; the tasks it removed stay allocated
+//   until the next Update starts (or the manager is destroyed), as the caller may be one of them.
+// Past 64 sub-states CreateState logs an error and returns 0, which matches no sub-state.
 class TaskManager : public Zor::IUpdate, public Zor::IDestroyable {
 public:
     struct TaskData {

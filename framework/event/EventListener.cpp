@@ -3,87 +3,97 @@
 #include "framework/core/Singleton.h"
 #include "framework/event/EventManager.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace Zor::Event {
 
-EventListener::~EventListener() {
-    for (const auto& [eventName, subscription] : m_eventListeners) {
-        Kill(*subscription);
-        subscription->Owner = nullptr;
+void EventListener::Table::erase(int eventName) {
+    auto it = m_map.find(eventName);
+    if (it != m_map.end()) {
+        it->second.Kill();
+        m_map.erase(it);
     }
-    if (Singleton<EventManager>::Has()) {
-        Singleton<EventManager>::Instance().ForgetListener(*this);
+}
+
+void EventListener::Table::clear() {
+    for (const auto& [eventName, entry] : m_map) {
+        entry.Kill();
+    }
+    m_map.clear();
+}
+
+void EventListener::Table::Put(int eventName, const Entry& entry) {
+    auto [it, inserted] = m_map.try_emplace(eventName, entry);
+    if (!inserted) {
+        it->second.Kill();
+        it.value() = entry;
+    }
+}
+
+EventListener::~EventListener() {
+    for (const engine::Handle<EventManager>& bus : m_buses) {
+        if (EventManager* live = bus.Get()) {
+            live->ForgetListener(*this);
+        }
     }
 }
 
 void EventListener::SetActive(bool active) {
     m_active = active;
-    for (const auto& [eventName, subscription] : m_eventListeners) {
-        Refresh(*subscription);
+    for (const auto& [eventName, entry] : m_eventListeners) {
+        entry.Refresh();
     }
     OnActiveChanged();
 }
 
 void EventListener::ListenForEvent(int eventName, EventCallback callback, bool callWhenInactive,
                                    int priority) {
-    auto subscription = std::make_shared<Subscription>(
-        Subscription{false, true, this, EventListenerData{std::move(callback), callWhenInactive}});
-    Refresh(*subscription);
-    auto [it, inserted] = m_eventListeners.try_emplace(eventName);
-    if (!inserted) {
-        Kill(*it.value());
+    Entry entry(EventListenerData{std::move(callback), callWhenInactive}, *this);
+    entry.Refresh();
+    m_eventListeners.Put(eventName, entry);
+    EventManager& bus = Singleton<EventManager>::Instance();
+    std::erase_if(m_buses, [](const engine::Handle<EventManager>& known) { return !known; });
+    if (std::none_of(m_buses.begin(), m_buses.end(),
+                     [&](const engine::Handle<EventManager>& known) { return known.Get() == &bus; })) {
+        m_buses.emplace_back(bus);
     }
-    it.value() = std::move(subscription);
-    Singleton<EventManager>::Instance().RegisterListener(eventName, *this, priority);
+    // A subclass may override OnEvent, so only this very class has its entries called directly.
+    const bool direct = typeid(*this) == typeid(EventListener);
+    bus.Register(eventName, *this, priority, direct ? std::move(entry) : Entry());
 }
 
 void EventListener::StopListenForEvent(int eventName) {
-    auto it = m_eventListeners.find(eventName);
-    if (it == m_eventListeners.end()) {
+    if (!m_eventListeners.contains(eventName)) {
         return;
     }
-    Kill(*it->second);
-    m_eventListeners.erase(it);
-    if (Singleton<EventManager>::Has()) {
-        Singleton<EventManager>::Instance().RemoveListener(eventName, *this);
+    m_eventListeners.erase(eventName);
+    for (const engine::Handle<EventManager>& bus : m_buses) {
+        if (EventManager* live = bus.Get()) {
+            live->RemoveListener(eventName, *this);
+        }
     }
-}
-
-std::shared_ptr<EventListener::Subscription> EventListener::SubscriptionFor(int eventName) const {
-    auto it = m_eventListeners.find(eventName);
-    return it == m_eventListeners.end() ? nullptr : it->second;
 }
 
 std::optional<EventResult> EventListener::OnEvent(int eventName, const std::any& eventData) {
-    auto it = m_eventListeners.find(eventName);
+    const auto it = m_eventListeners.find(eventName);
     if (it == m_eventListeners.end()) {
         return std::nullopt;
     }
-    // The callback may replace or remove its own entry.
-    const std::shared_ptr<Subscription> subscription = it->second;
-    return subscription->Callable ? subscription->Data.Callback(eventData) : std::nullopt;
+    // Held for the call, which may end the entry or the listener: nothing of `this` is read after.
+    const Entry running = it->second;
+    return running.Call(eventData);
 }
 
 void EventListener::Destroy() {
-    if (Singleton<EventManager>::Has()) {
-        EventManager& bus = Singleton<EventManager>::Instance();
-        for (const auto& [eventName, subscription] : m_eventListeners) {
-            bus.RemoveListener(eventName, *this);
+    for (const engine::Handle<EventManager>& bus : m_buses) {
+        if (EventManager* live = bus.Get()) {
+            for (const auto& [eventName, entry] : m_eventListeners) {
+                live->RemoveListener(eventName, *this);
+            }
         }
     }
-    for (const auto& [eventName, subscription] : m_eventListeners) {
-        Kill(*subscription);
-    }
     m_eventListeners.clear();
-}
-
-void EventListener::Refresh(Subscription& subscription) const {
-    subscription.Callable =
-        subscription.Live && subscription.Data.Callback && (m_active || subscription.Data.CallWhenInactive);
-}
-
-void EventListener::Kill(Subscription& subscription) const {
-    subscription.Live = false;
-    subscription.Callable = false;
 }
 
 } // namespace Zor::Event

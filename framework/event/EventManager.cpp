@@ -7,24 +7,63 @@
 
 namespace Zor::Event {
 
+namespace {
+
+template <class List>
+auto Find(List& list, const IEventListener& listener) {
+    return std::find_if(list.begin(), list.end(),
+                        [&](const auto& target) { return &target.container.Listener() == &listener; });
+}
+
+} // namespace
+
 EventManager::~EventManager() = default;
 
+template <class Change>
+void EventManager::Update(Slot& slot, Change change) {
+    if (!slot.listeners) {
+        slot.listeners = std::make_unique<Listeners>();
+    } else if (slot.listeners->walkers > 0) {
+        auto copy = std::make_unique<Listeners>();
+        copy->list = slot.listeners->list;
+        slot.listeners->retired = true;
+        m_retired.push_back(std::move(slot.listeners));
+        slot.listeners = std::move(copy);
+    }
+    std::vector<Target>& list = slot.listeners->list;
+    change(list);
+    slot.begin = list.data();
+    slot.end = list.data() + list.size();
+}
+
 void EventManager::RegisterListener(int eventName, IEventListener& listener, int priority) {
-    std::vector<ListenerContainer>& list = m_eventListeners[eventName];
-    for (const ListenerContainer& container : list) {
-        if (&container.Listener() == &listener) {
+    Register(eventName, listener, priority, {});
+}
+
+void EventManager::Register(int eventName, IEventListener& listener, int priority,
+                            EventListener::Entry entry) {
+    Slot& slot = m_eventListeners[eventName];
+    if (slot.listeners) {
+        std::vector<Target>& list = slot.listeners->list;
+        if (auto known = Find(list, listener); known != list.end()) {
             engine::Log::Exception("[EventManager] - RegisterListener(" + std::to_string(eventName) + ")",
                                    DuplicateListenerError());
-            // The order stays; the snapshot picks up the entry that ListenForEvent may have replaced.
-            Rebuild(eventName, list);
+            // The place and priority stay; the entry that ListenForEvent replaced does not.
+            if (!(known->entry == entry)) {
+                Update(slot, [&](std::vector<Target>& writable) {
+                    Find(writable, listener)->entry = std::move(entry);
+                });
+            }
             return;
         }
     }
     const ListenerContainer added(listener, priority);
-    auto at = std::upper_bound(list.begin(), list.end(), added,
-                               [](const auto& a, const auto& b) { return a.CompareTo(&b) < 0; });
-    list.insert(at, added);
-    Rebuild(eventName, list);
+    Update(slot, [&](std::vector<Target>& list) {
+        auto at = std::upper_bound(
+            list.begin(), list.end(), added,
+            [](const ListenerContainer& a, const Target& b) { return a.CompareTo(&b.container) < 0; });
+        list.insert(at, Target{added, std::move(entry)});
+    });
 }
 
 void EventManager::RemoveListener(int eventName, IEventListener& listener) {
@@ -32,55 +71,32 @@ void EventManager::RemoveListener(int eventName, IEventListener& listener) {
     if (it == m_eventListeners.end()) {
         return;
     }
-    std::erase_if(it.value(), [&](const ListenerContainer& c) { return &c.Listener() == &listener; });
-    Rebuild(eventName, it->second);
+    const std::vector<Target>& list = it->second.listeners->list;
+    if (Find(list, listener) != list.end()) {
+        Update(it.value(), [&](std::vector<Target>& writable) { writable.erase(Find(writable, listener)); });
+    }
 }
 
 void EventManager::ForgetListener(IEventListener& listener) {
-    auto same = [&](const ListenerContainer& c) { return &c.Listener() == &listener; };
     for (auto it = m_eventListeners.begin(); it != m_eventListeners.end(); ++it) {
-        if (std::any_of(it->second.begin(), it->second.end(), same)) {
-            std::erase_if(it.value(), same);
-            Rebuild(it->first, it->second);
+        const std::vector<Target>& list = it->second.listeners->list;
+        if (Find(list, listener) != list.end()) {
+            Update(it.value(),
+                   [&](std::vector<Target>& writable) { writable.erase(Find(writable, listener)); });
         }
     }
-    // Every snapshot a dispatch still walks that held the listener has been replaced by now.
-    // Their entries stay alive, since the running callback may be one of them, but lose their
-    // owner: an entry the listener replaced or removed earlier in the dispatch would call it.
-    for (const auto& snapshot : m_retired) {
-        for (Target& target : snapshot->targets) {
-            if (target.listener == &listener) {
-                target.listener = nullptr;
-                if (target.subscription) {
-                    target.subscription->Callable = false;
-                    target.subscription->Owner = nullptr;
-                }
+    // Every list a dispatch still walks that held the listener has been replaced by now.
+    for (const auto& retired : m_retired) {
+        for (Target& target : retired->list) {
+            if (target.container.m_listener == &listener) {
+                target.container.m_listener = nullptr;
             }
         }
     }
 }
 
-void EventManager::Rebuild(int eventName, const std::vector<ListenerContainer>& list) {
-    auto fresh = std::make_unique<Snapshot>();
-    fresh->targets.reserve(list.size());
-    for (const ListenerContainer& container : list) {
-        IEventListener& listener = container.Listener();
-        auto* own = dynamic_cast<EventListener*>(&listener);
-        fresh->targets.push_back(
-            Target{&listener, own != nullptr ? own->SubscriptionFor(eventName) : nullptr});
-    }
-    Slot& slot = m_eventListenerArrays[eventName];
-    if (slot.snapshot && slot.snapshot->inUse > 0) {
-        slot.snapshot->retired = true;
-        m_retired.push_back(std::move(slot.snapshot));
-    }
-    slot.begin = fresh->targets.data();
-    slot.end = fresh->targets.data() + fresh->targets.size();
-    slot.snapshot = std::move(fresh);
-}
-
-void EventManager::Drop(Snapshot& snapshot) {
-    std::erase_if(m_retired, [&](const std::unique_ptr<Snapshot>& s) { return s.get() == &snapshot; });
+void EventManager::Drop(Listeners& listeners) {
+    std::erase_if(m_retired, [&](const std::unique_ptr<Listeners>& l) { return l.get() == &listeners; });
 }
 
 } // namespace Zor::Event

@@ -23,13 +23,15 @@ public:
         : std::logic_error("[EventManager] - Listener is already registered for this object.") {}
 };
 
-// A dispatch walks the listeners as they were when it began: registrations and removals made
-// by callbacks take effect from the next SendEvent, and a listener removed during a dispatch is
-// still called later in it. Only a listener that is deleted is skipped at once.
-// Listeners of equal priority are called in the order they registered.
-// SendEvent allocates nothing: each id keeps an immutable snapshot of its listeners, rebuilt on
-// every registration and removal, and a dispatch keeps the snapshot it walks alive. For an
-// EventListener the snapshot holds its entry, so the callback is called without a look-up.
+// SendEvent sees the listeners of the moment it started: whatever its callbacks register or
+// remove counts from the following SendEvent on, so a listener removed mid-dispatch may still be
+// reached by it. Deletion is the exception, taking effect immediately. Ties in priority go to the
+// earlier registration.
+//
+// Each id keeps one sorted list, which is also what a dispatch walks. A registration or removal
+// changes it where it lies, with no allocation once it has grown; only when a dispatch is walking
+// it does the change go to a copy, the walked list being kept until its last dispatch ends. So
+// SendEvent allocates nothing, and neither does subscribing outside a dispatch.
 class EventManager : public engine::Component {
 public:
     class ListenerContainer {
@@ -51,6 +53,9 @@ public:
         }
 
     private:
+        friend class EventManager;
+
+        // Null in a list a dispatch still walks once its listener was deleted.
         IEventListener* m_listener;
         int m_priority;
     };
@@ -65,71 +70,76 @@ public:
     void ForgetListener(IEventListener& listener);
 
 private:
+    friend class EventListener;
+
     struct Target {
-        IEventListener* listener;
-        std::shared_ptr<EventListener::Subscription> subscription;
+        ListenerContainer container;
+        // For a listener of exactly EventListener, its entry for the id, called while it is live
+        // without going through OnEvent; empty for others, which may override OnEvent.
+        EventListener::Entry entry;
     };
-    struct Snapshot {
-        std::vector<Target> targets;
-        int inUse = 0;
+    struct Listeners {
+        std::vector<Target> list;
+        int walkers = 0;
         bool retired = false;
     };
-    // The snapshot's range sits beside it in the map, which saves the dispatch a hop.
+
+    // The list's range sits beside it in the map, which saves the dispatch a hop.
     struct Slot {
-        std::unique_ptr<Snapshot> snapshot;
+        std::unique_ptr<Listeners> listeners;
         const Target* begin = nullptr;
         const Target* end = nullptr;
     };
 
-    static std::optional<EventResult> Deliver(const Target& target, int eventName, const std::any& eventData);
-    void Rebuild(int eventName, const std::vector<ListenerContainer>& list);
-    void Release(Snapshot& snapshot) {
-        if (--snapshot.inUse == 0 && snapshot.retired) {
-            Drop(snapshot);
+    void Register(int eventName, IEventListener& listener, int priority, EventListener::Entry entry);
+    // Applies `change` to the slot's list, or to a copy of it when a dispatch walks the one there.
+    template <class Change>
+    void Update(Slot& slot, Change change);
+    void Release(Listeners& listeners) {
+        if (--listeners.walkers == 0 && listeners.retired) {
+            Drop(listeners);
         }
     }
-    void Drop(Snapshot& snapshot);
+    void Drop(Listeners& listeners);
+    static std::optional<EventResult> Deliver(const Target& target, int eventName, const std::any& eventData);
 
-    tsl::robin_map<int, std::vector<ListenerContainer>> m_eventListeners;
-    tsl::robin_map<int, Slot> m_eventListenerArrays;
-    // Replaced snapshots that a dispatch is still walking.
-    std::vector<std::unique_ptr<Snapshot>> m_retired;
+    tsl::robin_map<int, Slot> m_eventListeners;
+    // Lists replaced while a dispatch was walking them.
+    std::vector<std::unique_ptr<Listeners>> m_retired;
 };
 
 // Inline: the dispatch is the hot path of the game's messaging.
 inline std::optional<EventResult> EventManager::Deliver(const Target& target, int eventName,
                                                         const std::any& eventData) {
-    if (const EventListener::Subscription* subscription = target.subscription.get()) {
-        if (subscription->Callable) {
-            return subscription->Data.Callback(eventData);
+    if (const EventListener::Entry::Node* node = target.entry.m_node) {
+        if (node->callable) {
+            return node->data.Callback(eventData);
         }
-        if (!subscription->Live && subscription->Owner != nullptr) {
-            // Replaced or removed since the snapshot was taken: the listener decides.
-            return subscription->Owner->OnEvent(eventName, eventData);
+        if (node->live) {
+            return std::nullopt;
         }
-        return std::nullopt;
     }
-    if (target.listener != nullptr) {
-        return target.listener->OnEvent(eventName, eventData);
+    if (IEventListener* listener = target.container.m_listener) {
+        return listener->OnEvent(eventName, eventData);
     }
     return std::nullopt;
 }
 
 inline std::optional<EventResult> EventManager::SendEvent(int eventName, const std::any& eventData) {
-    auto it = m_eventListenerArrays.find(eventName);
-    if (it == m_eventListenerArrays.end()) {
+    const auto it = m_eventListeners.find(eventName);
+    if (it == m_eventListeners.end()) {
         return std::nullopt;
     }
     const Slot& slot = it->second;
     const Target* target = slot.begin;
     const Target* const end = slot.end;
-    Snapshot& snapshot = *slot.snapshot;
-    ++snapshot.inUse;
+    Listeners& listeners = *slot.listeners;
+    ++listeners.walkers;
     struct Hold {
         EventManager& bus;
-        Snapshot& snapshot;
-        ~Hold() { bus.Release(snapshot); }
-    } hold{*this, snapshot};
+        Listeners& listeners;
+        ~Hold() { bus.Release(listeners); }
+    } hold{*this, listeners};
     for (; target != end; ++target) {
         if (std::optional<EventResult> result = Deliver(*target, eventName, eventData)) {
             return result;

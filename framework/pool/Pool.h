@@ -1,4 +1,4 @@
-// Clones of one template, kept for reuse: hands out a free one and parks the ones taken back.
+// A pool of clones of one template: reuses switched-off clones before it makes new ones.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -11,28 +11,29 @@ namespace Zor::Pool {
 
 class PoolManager;
 
-// An object is free when its own active flag is off, wherever it is in the scene tree.
-// A clone destroyed by its user is dropped from the pool (and from the manager's id map) when a
-// walk over the list meets it; one marked for destruction this frame counts as destroyed.
-// A missing template gives no object (the resource store has logged it).
+// Only a clone's own active flag decides whether it is free; its parents' flags are ignored.
+// Clones destroyed from outside are pruned lazily, by the next scan of m_pools that reaches them
+// (m_ids lets the manager forget them too), and a pending destruction counts as done. GetObject
+// returns null when the template cannot be loaded; the resource cache has already said why.
 class Pool {
 public:
     Pool(PoolManager& manager, std::string path, int initialSize);
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    // A free object, activated, or a new clone when none is free.
+    // Switches on the first free clone, cloning the template only when every clone is in use.
     engine::GameObject* GetObject();
     void RecoveryObject(engine::GameObject& recovery);
-    // Parks every object of the pool, handed out or not.
+    // Takes back all clones, those already parked included.
     void RecoveryAllObjs();
-    // Every clone this pool made, in the order of creation.
+    // The clones made so far, oldest first (destroyed ones drop out when a scan meets them).
     const std::vector<engine::Handle<engine::GameObject>>& GetObjs() const { return m_pools; }
 
 private:
     friend class PoolManager;
 
-    // Under the pool's root at local (0, 0, 0), inactive; rotation and scale stay.
+    // Reparents under m_root, moves to the local origin and switches off, leaving local rotation
+    // and scale alone.
     void ResetObject(engine::GameObject& resetObject);
     engine::GameObject* GetPoolObject();
     engine::GameObject& CloneOne(const engine::GameObject& original);

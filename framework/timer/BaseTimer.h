@@ -6,9 +6,9 @@
 
 namespace Zor::Timer {
 
-// A cycle ends in the first Update that takes the elapsed time to the duration; the time beyond it
-// is dropped, and at most one cycle ends per Update. A loop count of 0 or less keeps counting but
-// never fires and never finishes.
+// Update closes a cycle once the elapsed time has reached the duration, restarting the count at
+// zero whatever the overshoot; one Update closes one cycle at most. With no loops left to run (a
+// count of 0 or below) the elapsed time still grows, but nothing fires and IsDone stays false.
 class BaseTimer {
 public:
     using Callback = std::function<void(const std::any&)>;

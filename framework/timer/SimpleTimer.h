@@ -1,4 +1,4 @@
-// An interval timer that calls its listeners each time another interval of running time has passed.
+// A repeating timer, advanced by SimpleTimerManager, that fires its listeners once per elapsed interval.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,16 @@
 #include <type_traits>
 #include <vector>
 
-// Copies of a SimpleTimer are the same timer: they share its counts, listeners and running flag,
-// and the timer lives while any copy (or the manager, while it runs) holds it.
-// Firings are counted against the accumulated running time, so they do not drift; one Update can
-// fire several times. Each firing calls the listeners registered when it began, in order.
+// SimpleTimer is a handle to shared state (counters, listener list, running flag); copying it
+// copies the handle, and the state is freed with the last handle, the running manager's included.
+// Update adds the step to the total run time and fires while that total is more than one interval
+// ahead of the time the firings so far have used up, so a long step may fire several times and a
+// short one carries over. The listener list is copied before a firing calls it, so edits made by
+// a listener apply from the next firing.
 class SimpleTimer {
 public:
-    // A parameterless listener. Copies compare equal, so a listener that was added can be removed
-    // through any copy of it.
+    // A callable held by shared pointer: == compares that pointer, which is how
+    // RemoveEventListener recognises a registration given any copy of the listener.
     class Listener {
     public:
         template <class F>
@@ -28,11 +30,11 @@ public:
         std::shared_ptr<std::function<void()>> m_function;
     };
 
-    // An interval of 0 or less is taken as 0.001 s.
+    // Intervals below 0.001 s, zero and negative ones included, become 0.001 s.
     SimpleTimer(float interval, int repeatCount);
 
     bool IsRunning() const { return m_state->m_isRunning; }
-    // Starting registers the timer with SimpleTimerManager::Instance(); stopping takes it out.
+    // true adds the timer to SimpleTimerManager::Instance(), false takes it off again.
     void SetIsRunning(bool running);
 
     float RunTime() const { return m_state->RunTime; }
@@ -45,13 +47,14 @@ public:
     void SetRepeatCount(int repeatCount) { m_state->RepeatCount = repeatCount; }
 
     void Update(float deltaTime);
-    // The same listener may be added several times; it is then called once per registration.
+    // Registrations are not merged: a listener added twice runs twice per firing.
     void AddEventListener(Listener callback);
-    // Removes the most recent registration of `callback`.
+    // Undoes the latest AddEventListener of `callback`, if there is one.
     void RemoveEventListener(const Listener& callback);
     void Start() { SetIsRunning(true); }
     void Pause() { SetIsRunning(false); }
-    // Stops the timer, zeroes its counts and drops every listener.
+    // Stops, clears run time and firing count, and empties the listener list; interval and repeat
+    // count stay.
     void Reset();
 
     friend bool operator==(const SimpleTimer& a, const SimpleTimer& b) { return a.m_state == b.m_state; }

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "framework/timer/TimerSystem.h"
 
 #include <algorithm>
 
@@ -54,7 +55,11 @@ void SimpleTimerManager::RemoveTimer(const SimpleTimer& timer) {
     }
 }
 
-void SimpleTimerManager::OnLateUpdate() {
+void SimpleTimerManager::OnCreate() {
+    GetGameObject().GetWorld().GetSystem<Zor::Timer::TimerSystem>();
+}
+
+void SimpleTimerManager::Tick() {
     const float deltaTime = engine::Time::UnscaledDeltaTime();
     const std::uint64_t pass = ++g_passes;
     m_inPass = true;

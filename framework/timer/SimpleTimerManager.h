@@ -9,7 +9,8 @@
 #include <vector>
 
 // The first access to Instance() creates an object "SimpleTimerManager" in the current world that
-// survives scene loads; its late step runs the pass with the unscaled frame time.
+// survives scene loads; the world's TimerSystem runs its pass with the unscaled frame time, after
+// the frame's updates and tweens.
 // The list holds exactly the running timers. The pass walks it by position, reading its length at
 // every step, and advances each running timer at most once: a timer that moves up because an
 // earlier one left the list is still advanced, and a timer started during the pass joins at the
@@ -27,7 +28,10 @@ public:
 
     const std::vector<SimpleTimer>& Timers() const { return m_timers; }
 
-    void OnLateUpdate() override;
+    // Makes sure the world's TimerSystem exists.
+    void OnCreate() override;
+    // The pass over the running timers.
+    void Tick();
     // Timers still listed are stopped, so that none claims to run without a manager.
     void OnDestroy() override;
 

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "framework/timer/TimerSystem.h"
 
 namespace Zor::Timer {
 
@@ -44,7 +46,11 @@ std::shared_ptr<BaseTimer> TimerManager::Find(int id) const {
     return it == m_timers.end() ? nullptr : it->second;
 }
 
-void TimerManager::OnUpdate() {
+void TimerManager::OnCreate() {
+    GetGameObject().GetWorld().GetSystem<TimerSystem>();
+}
+
+void TimerManager::Tick() {
     if (m_timers.empty()) {
         return;
     }

@@ -33,7 +33,10 @@ public:
     std::shared_ptr<BaseTimer> Find(int id) const;
     std::size_t Count() const { return m_timers.size(); }
 
-    void OnUpdate() override;
+    // Makes sure the world's TimerSystem exists; it runs the pass once a frame.
+    void OnCreate() override;
+    // The pass: advances every timer by the scaled frame time.
+    void Tick();
 
 private:
     std::map<int, std::shared_ptr<BaseTimer>> m_timers;

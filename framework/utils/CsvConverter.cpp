@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -86,13 +87,16 @@ std::string_view CsvConverter::Trim(std::string_view text) {
 
 std::vector<CsvConverter::Row> CsvConverter::ReadCSV(std::string_view text, char separator) {
     std::vector<Row> rows;
+    // One row per line feed at most (quoted cells may hold some), plus a last unended line.
+    rows.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    const Stops stops(separator);
     std::size_t position = 0;
     std::size_t width = 0;
     while (position < text.size()) {
         Row& row = rows.emplace_back();
         // Rows of a table mostly have the same number of cells.
         row.reserve(width);
-        ParseRow(text, position, separator, row);
+        ParseRow(text, position, stops, row);
         width = row.size();
     }
     return rows;
@@ -104,15 +108,28 @@ std::vector<CsvConverter::Row> CsvConverter::ReadCSV(std::span<const std::uint8_
 
 CsvConverter::Row CsvConverter::ParseCSVline(std::string_view line, std::size_t& iStart, char separator) {
     Row cells;
-    ParseRow(line, iStart, separator, cells);
+    ParseRow(line, iStart, Stops(separator), cells);
     return cells;
 }
 
-void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells) {
+CsvConverter::Stops::Stops(char separator) : m_separator(separator) {
+    m_stops[static_cast<unsigned char>(separator)] = true;
+    m_stops[static_cast<unsigned char>('\n')] = true;
+    m_stops[static_cast<unsigned char>(kQuote)] = true;
+}
+
+void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, const Stops& stops, Row& cells) {
     std::size_t wordStart = iStart;
     bool quoted = false;
+    // Any quote in a cell opens quoted text, so this tells whether the cell holds one.
+    bool cellHasQuote = false;
     const std::size_t size = line.size();
     const char* data = line.data();
+    auto addCell = [&](std::size_t end) {
+        AddCell(cells, line.substr(wordStart, end - wordStart), cellHasQuote);
+        wordStart = end + 1;
+        cellHasQuote = false;
+    };
     while (iStart < size) {
         if (quoted) {
             const void* next = std::memchr(data + iStart, kQuote, size - iStart);
@@ -130,53 +147,72 @@ void CsvConverter::ParseRow(std::string_view line, std::size_t& iStart, char sep
                 iStart += 1;
             }
         } else {
-            char c = 0;
-            while (iStart < size) {
-                c = data[iStart];
-                if (c == separator || c == '\n' || c == kQuote) {
-                    break;
-                }
+            while (iStart < size && !stops[data[iStart]]) {
                 ++iStart;
             }
             if (iStart == size) {
                 break;
             }
-            if (c == '\n' || c == separator) {
-                AddCSVtoken(cells, line, iStart, wordStart);
+            const char c = data[iStart];
+            if (c == '\n' || c == stops.Separator()) {
+                addCell(iStart);
                 if (c == '\n') {
                     ++iStart;
                     return;
                 }
             } else {
                 quoted = true;
+                cellHasQuote = true;
             }
         }
         ++iStart;
     }
     if (wordStart < size) {
-        AddCSVtoken(cells, line, size, wordStart);
+        addCell(size);
     }
 }
 
 void CsvConverter::AddCSVtoken(Row& list, std::string_view line, std::size_t iEnd, std::size_t& iWordStart) {
     const std::string_view token = line.substr(iWordStart, iEnd - iWordStart);
     iWordStart = iEnd + 1;
-    if (token.find(kQuote) == std::string_view::npos) {
+    AddCell(list, token, token.find(kQuote) != std::string_view::npos);
+}
+
+void CsvConverter::AddCell(Row& list, std::string_view token, bool hasQuote) {
+    if (!hasQuote) {
         list.emplace_back(token);
         return;
     }
-    std::string cell;
+    // Quote pairs become one quote, a stretch at a time. A cell that begins with a quote usually
+    // ends with one too and loses both, so that first quote is held back rather than written and
+    // erased again.
+    std::string& cell = list.emplace_back();
     cell.reserve(token.size());
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        cell.push_back(token[i]);
-        if (token[i] == kQuote && i + 1 < token.size() && token[i + 1] == kQuote) {
-            ++i;
+    const bool opens = token.front() == kQuote;
+    std::size_t from = 0;
+    if (opens) {
+        from = token.size() > 1 && token[1] == kQuote ? 2 : 1;
+    }
+    for (;;) {
+        const std::size_t quote = token.find(kQuote, from);
+        if (quote == std::string_view::npos) {
+            cell.append(token.substr(from));
+            break;
+        }
+        cell.append(token.substr(from, quote + 1 - from));
+        from = quote + 1;
+        if (from < token.size() && token[from] == kQuote) {
+            ++from;
         }
     }
-    if (cell.size() >= 2 && cell.front() == kQuote && cell.back() == kQuote) {
-        cell = cell.substr(1, cell.size() - 2);
+    if (!opens) {
+        return;
     }
-    list.push_back(std::move(cell));
+    if (!cell.empty() && cell.back() == kQuote) {
+        cell.pop_back();
+    } else {
+        cell.insert(cell.begin(), kQuote);
+    }
 }
 
 CsvConverter::Datas CsvConverter::GetCsvDatas(const std::string& fileName, std::string_view csvTxt) {

@@ -1,6 +1,7 @@
 // Cuts comma-separated text into rows of cells and reads tables whose first row types the columns.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,20 @@ public:
     static std::string_view Trim(std::string_view text);
 
 private:
-    static void ParseRow(std::string_view line, std::size_t& iStart, char separator, Row& cells);
+    // The characters that end a stretch of unquoted text: the separator, the line feed, the quote.
+    class Stops {
+    public:
+        explicit Stops(char separator);
+        bool operator[](char c) const { return m_stops[static_cast<unsigned char>(c)]; }
+        char Separator() const { return m_separator; }
+
+    private:
+        std::array<bool, 256> m_stops{};
+        char m_separator;
+    };
+
+    static void ParseRow(std::string_view line, std::size_t& iStart, const Stops& stops, Row& cells);
+    static void AddCell(Row& list, std::string_view token, bool hasQuote);
     template <class T>
     static T ConvertTo(std::string_view piece) {
         if constexpr (std::is_same_v<T, std::string>) {

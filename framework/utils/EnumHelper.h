@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -23,8 +24,10 @@ public:
                 values.push_back(static_cast<T>(entry.second));
             }
         }
-        std::stable_sort(values.begin(), values.end(),
-                         [](T a, T b) { return static_cast<long long>(a) < static_cast<long long>(b); });
+        // By the underlying type, so unsigned numbers above the signed range sort last.
+        std::stable_sort(values.begin(), values.end(), [](T a, T b) {
+            return static_cast<std::underlying_type_t<T>>(a) < static_cast<std::underlying_type_t<T>>(b);
+        });
         return values;
     }
 

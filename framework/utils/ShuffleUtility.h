@@ -1,4 +1,4 @@
-// In-place random shuffling of any list, with one shared generator or the calling thread's own.
+// Shuffles random-access ranges in place, drawing from a shared generator or from a per-thread one.
 #pragma once
 
 #include "engine/core/Random.h"
@@ -10,9 +10,10 @@
 
 namespace Zor::Utils {
 
-// Fisher-Yates from the back: while n > 1, draw k in [0, n - 1], decrease n and swap items k and n.
-// `Shuffle` shares one generator and is for one thread at a time; `ThreadSafeShuffle` may run on
-// several threads at once, each on its own list.
+// Fisher-Yates, filling the range from its end: each step swaps the last unfilled slot with a
+// uniformly drawn slot at or before it. `Shuffle` draws from one unlocked generator, so only one
+// thread may call it at a time; `ThreadSafeShuffle` draws from ThreadSafeRandom's per-thread
+// generator and may run on many threads at once, as long as they shuffle different ranges.
 class ShuffleUtility {
 public:
     template <std::ranges::random_access_range List>

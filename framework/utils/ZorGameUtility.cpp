@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -153,6 +154,31 @@ std::optional<std::string> ZorGameUtility::GetDeviceUniqueIdentifier() {
     return value;
 }
 
+namespace {
+
+// seconds × 10^7 rounded to the nearest whole number, halves away from zero. A multiplication in
+// double would round first, so the double is split into its 53-bit integer mantissa and a power of
+// two, and the product is formed and rounded in 128-bit integers. |seconds| must be below 2^39,
+// as every date of the years 1 to 9999 is.
+std::int64_t NearestTicks(double seconds) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(seconds), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    if (shift > 127) {
+        return 0;
+    }
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(mantissa) * ZorGameUtility::Ticks::period::den;
+    const unsigned __int128 whole = product >> shift;
+    const unsigned __int128 rest = product - (whole << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const auto ticks = static_cast<std::int64_t>(whole + (rest >= half ? 1 : 0));
+    return std::signbit(seconds) ? -ticks : ticks;
+}
+
+} // namespace
+
 ZorGameUtility::UtcDateTime ZorGameUtility::ConvertFromUnixTimestamp(double timestamp) {
     // Years 1 and 9999 as seconds from the epoch.
     constexpr double kFirst = -62135596800.0;
@@ -160,7 +186,7 @@ ZorGameUtility::UtcDateTime ZorGameUtility::ConvertFromUnixTimestamp(double time
     if (!(timestamp >= kFirst && timestamp < kLast)) {
         throw std::out_of_range("timestamp " + std::to_string(timestamp) + " is outside the years 1 to 9999");
     }
-    return UtcDateTime(Ticks(std::llround(timestamp * static_cast<double>(Ticks::period::den))));
+    return UtcDateTime(Ticks(NearestTicks(timestamp)));
 }
 
 std::int64_t ZorGameUtility::LocalToUtcSeconds(std::int64_t localSeconds) {

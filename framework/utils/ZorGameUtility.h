@@ -1,4 +1,4 @@
-// Class-wide operations about the device and its locale: identifier, Unix time, country of a language.
+// Static helpers about the device and its locale: an identifier, Unix time, countries of languages.
 #pragma once
 
 #include "engine/platform/SystemLanguage.h"
@@ -23,14 +23,14 @@ public:
     using UtcDateTime = std::chrono::sys_time<Ticks>;
     using LocalDateTime = std::chrono::local_time<Ticks>;
 
-    // The platform's secure device id, or else the wireless interface's hardware address without
-    // ":" (32 zeros when that cannot be read, with an error line). An address file that opens but
-    // holds no line at all leaves the 32 zeros, without an error line. A platform answer with no
-    // text at all is passed on as nullopt.
+    // The secure id the platform reports; when that is empty, the first line of the wlan0 address
+    // file with the colons taken out. If the file cannot be read the result is 32 zeros and an
+    // error is logged; an empty file also gives the zeros, but quietly. nullopt means the platform
+    // returned no string at all (as opposed to an empty one), and is passed through.
     static std::optional<std::string> GetDeviceUniqueIdentifier();
 
-    // The epoch plus `timestamp` seconds, to the nearest tick; std::out_of_range outside the years
-    // 1 to 9999 (NaN included).
+    // The epoch plus `timestamp` seconds, to the tick nearest the exact value of the double (halves
+    // away from zero); std::out_of_range outside the years 1 to 9999 (NaN included).
     static UtcDateTime ConvertFromUnixTimestamp(double timestamp);
     // Whole seconds since the epoch, rounded towards minus infinity.
     template <class Duration>
@@ -44,12 +44,12 @@ public:
         return static_cast<double>(LocalToUtcSeconds(static_cast<std::int64_t>(seconds)));
     }
 
-    // Unknown languages give the code of Unknown, "US".
+    // A language the table lacks falls back to the entry for Unknown ("US").
     static std::string GetCountryAbbrName(engine::SystemLanguage language);
-    // Unknown codes give the name of "US".
+    // A code the table lacks falls back to the name for "US".
     static std::string GetCountryName(std::string_view countryAbbrName);
     static std::string GetCountryName(engine::SystemLanguage language);
-    // The languages of the table in its own order.
+    // Every language of the code table, in table order.
     static std::vector<engine::SystemLanguage> GetAllSystemLanguage();
 
 private:

@@ -190,6 +190,48 @@ TEST_F(CharacterControllerTest, ClimbsLowStepsAndGentleSlopesOnly) {
     }
 }
 
+TEST_F(CharacterControllerTest, StepHeightIsMeasuredFromTheGroundNotFromTheSkinRaisedFoot) {
+    struct Case {
+        float offset;
+        float skin;
+        float height;
+        bool climbs;
+    };
+    // Steps between the offset and the offset plus the skin are the ones a foot-based measure lets by.
+    const Case cases[] = {
+        {0.3f, 0.08f, 0.25f, true},  {0.3f, 0.08f, 0.28f, true}, {0.3f, 0.08f, 0.33f, false},
+        {0.3f, 0.08f, 0.36f, false}, {0.3f, 0.08f, 0.4f, false}, {0.5f, 0.02f, 0.47f, true},
+        {0.5f, 0.02f, 0.53f, false}, {0.2f, 0.15f, 0.17f, true}, {0.2f, 0.15f, 0.3f, false},
+    };
+    for (const Case& c : cases) {
+        for (bool gravity : {true, false}) {
+            Floor();
+            Box({7, c.height / 2, 0}, {10, c.height, 10});
+            CharacterController& cc = Avatar({0, c.skin, 0});
+            cc.SetStepOffset(c.offset);
+            cc.SetSkinWidth(c.skin);
+            cc.Move({0, -0.1f, 0});
+            m_fall = 0.0f;
+            Walk(cc, {3, 0, 0}, 120, gravity);
+            const glm::vec3 at = cc.GetTransform().Position();
+            const std::string what = "step " + std::to_string(c.height) + ", offset " +
+                                     std::to_string(c.offset) + ", skin " + std::to_string(c.skin) +
+                                     (gravity ? "" : ", no gravity");
+            if (c.climbs) {
+                EXPECT_GT(at.x, 4.0f) << what;
+                EXPECT_NEAR(at.y, c.height + c.skin, 0.01f) << what;
+            } else {
+                EXPECT_LT(at.x, 2.0f) << what;
+                EXPECT_NEAR(at.y, c.skin, 0.01f) << what;
+            }
+            for (engine::GameObject* root : world.RootObjects()) {
+                world.Destroy(*root);
+            }
+            world.Step(kStep);
+        }
+    }
+}
+
 TEST_F(CharacterControllerTest, IsPushedOutOfABoxThatMovedIntoIt) {
     Floor();
     CharacterController& cc = Avatar({0, 0.08f, 0});

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,6 +214,115 @@ TEST_F(TriggerTest, APageTurningItsObstacleThroughAStandingCapsuleReportsOneEntr
         world.Destroy(avatar);
         world.Step(1.0f / 60);
     }
+}
+
+TEST_F(TriggerTest, ChangesThatBringShapesTogetherWithoutMovingTheirObjectsReport) {
+    struct Rig {
+        GameObject* parent;
+        BoxCollider* trigger;
+        SphereCollider* ball;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Rig&)> in, out;
+    };
+    // The ball's surface starts 0.001 outside the trigger's face at x = 0.5.
+    const Case cases[] = {
+        {"trigger grows",
+         [](Rig& r) {
+             r.trigger->SetSize({1.4f, 1, 1});
+         },
+         [](Rig& r) {
+             r.trigger->SetSize({1, 1, 1});
+         }},
+        {"ball grows", [](Rig& r) { r.ball->SetRadius(0.4f); }, [](Rig& r) { r.ball->SetRadius(0.25f); }},
+        {"trigger's centre shifts",
+         [](Rig& r) {
+             r.trigger->SetCenter({0.2f, 0, 0});
+         },
+         [](Rig& r) {
+             r.trigger->SetCenter({0, 0, 0});
+         }},
+        {"trigger's parent scales",
+         [](Rig& r) {
+             r.parent->GetTransform().SetLocalScale({1.5f, 1, 1});
+         },
+         [](Rig& r) {
+             r.parent->GetTransform().SetLocalScale({1, 1, 1});
+         }},
+        {"ball moves in by a hair",
+         [](Rig& r) {
+             r.ball->GetTransform().SetPosition({0.749f, 0, 0});
+         },
+         [](Rig& r) {
+             r.ball->GetTransform().SetPosition({0.751f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject& parent = world.CreateGameObject("Parent");
+        BoxCollider& trigger = Trigger("Obstacle", {0, 0, 0});
+        trigger.GetTransform().SetParent(&parent.GetTransform());
+        auto& probe = trigger.GetGameObject().AddComponent<EntryProbe>();
+        Rig rig{&parent, &trigger, &Ball("Ball", {0.751f, 0, 0})};
+        world.Run(3);
+        ASSERT_TRUE(probe.entries.empty()) << c.what;
+        c.in(rig);
+        world.Run(3);
+        EXPECT_EQ(probe.entries.size(), 1u) << c.what;
+        c.out(rig);
+        world.Run(3);
+        c.in(rig);
+        world.Run(3);
+        EXPECT_EQ(probe.entries.size(), 2u) << c.what;
+        world.Destroy(parent);
+        world.Destroy(rig.ball->GetGameObject());
+        world.Step(1.0f / 60);
+    }
+}
+
+TEST_F(TriggerTest, OnlyPairsWhoseShapesMovedApartOrTogetherAreTestedAgain) {
+    // A page with an obstacle standing on it (sunk a little into it); a ball far away.
+    GameObject& page = world.CreateGameObject("Page");
+    page.AddComponent<BoxCollider>().SetSize({4, 0.1f, 4});
+    BoxCollider& obstacle = Trigger("Obstacle", {0, 0.25f, 1}, {0.5f, 0.5f, 0.5f});
+    obstacle.GetTransform().SetParent(&page.GetTransform());
+    auto& probe = obstacle.GetGameObject().AddComponent<EntryProbe>();
+    SphereCollider& ball = Ball("Ball", {10, 0, 0});
+    const auto& counters = world.GetSystem<engine::PhysicsSystem>().GetCounters();
+    world.Run(2);
+    ASSERT_EQ(probe.entries, (Entries{"Page/Untagged"}));
+
+    struct Phase {
+        const char* what;
+        std::function<void(int)> move;
+        std::uint64_t tests, placements; // per step
+    };
+    const Phase phases[] = {
+        {"nothing moves", [](int) {}, 0, 0},
+        // The obstacle keeps its place on the page, so their pair keeps its answer.
+        {"the page turns",
+         [&](int i) {
+             page.GetTransform().SetLocalEulerAngles({-2.0f * i, 0, 0});
+         },
+         0, 2},
+        {"the ball wobbles inside the obstacle",
+         [&](int i) {
+             ball.GetTransform().SetPosition(obstacle.GetTransform().Position() +
+                                             glm::vec3(0.01f * (i % 2), 0, 0));
+         },
+         1, 1},
+    };
+    for (const Phase& phase : phases) {
+        for (int i = 1; i <= 5; ++i) {
+            const auto tests = counters.pairTests;
+            const auto placements = counters.placements;
+            phase.move(i);
+            world.Step(1.0f / 60);
+            EXPECT_EQ(counters.pairTests - tests, phase.tests) << phase.what << ", step " << i;
+            EXPECT_EQ(counters.placements - placements, phase.placements) << phase.what << ", step " << i;
+        }
+    }
+    EXPECT_EQ(probe.entries, (Entries{"Page/Untagged", "Ball/Player"}));
 }
 
 TEST_F(TriggerTest, ContentSetsColliderFields) {

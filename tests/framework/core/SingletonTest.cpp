@@ -79,6 +79,26 @@ TEST_F(SingletonTest, AServiceOfAnEarlierWorldReadsAsMissing) {
     EXPECT_EQ(&Singleton<EventManager>::Instance().GetGameObject().GetWorld(), &next);
 }
 
+// Worlds here are destroyed newest first, the order in which each older one is current again.
+TEST(SingletonWorlds, EachLiveWorldKeepsItsOwnService) {
+    engine::LogCapture log;
+    engine::World older;
+    EventManager& first = Singleton<EventManager>::Instance();
+    {
+        engine::World newer;
+        EXPECT_FALSE(Singleton<EventManager>::Has());
+        EventManager& second = Singleton<EventManager>::Instance();
+        EXPECT_NE(&second, &first);
+        EXPECT_EQ(&second.GetGameObject().GetWorld(), &newer);
+        EXPECT_EQ(&Singleton<EventManager>::Instance(), &second);
+        Singleton<EventManager>::Remove();
+        EXPECT_FALSE(Singleton<EventManager>::Has());
+    }
+    EXPECT_TRUE(Singleton<EventManager>::Has());
+    EXPECT_EQ(&Singleton<EventManager>::Instance(), &first);
+    EXPECT_EQ(log.Count(LogLevel::Info), 2);
+}
+
 TEST(Destroyable, DestroysWhatIsGivenAndIgnoresNothing) {
     struct Counter : Zor::IDestroyable {
         int destroyed = 0;

@@ -277,6 +277,43 @@ TEST_F(EventBus, ThePayloadReachesEveryCallbackUnchanged) {
     EXPECT_EQ(seen, (std::vector<bool>{false, false}));
 }
 
+// A subclass sees every call, and what it does to its table is what the bus goes by.
+TEST_F(EventBus, OnEventIsTheSubclassesAndItsTableTheTruth) {
+    struct Filtering : EventListener {
+        std::vector<std::string>* seen = nullptr;
+        std::optional<EventResult> OnEvent(int eventName, const std::any& eventData) override {
+            seen->push_back("seen " + std::to_string(eventName));
+            return EventListener::OnEvent(eventName, eventData);
+        }
+        void Forget(int eventName) { m_eventListeners.erase(eventName); }
+    };
+    Filtering listener;
+    listener.seen = &calls;
+    listener.ListenForEvent(kId, Record("kept"));
+    listener.ListenForEvent(5, Record("erased"));
+    listener.Forget(5);
+    Bus().SendEvent(kId);
+    Bus().SendEvent(5);
+    EXPECT_EQ(Take(), (Calls{"seen 4", "kept", "seen 5"}));
+    listener.Destroy();
+    Bus().SendEvent(kId);
+    Bus().SendEvent(5);
+    EXPECT_EQ(Take(), Calls{"seen 5"});
+}
+
+// The listener leaves the bus it registered with, not the current world's.
+TEST_F(EventBus, AListenerDeletedUnderAnotherWorldLeavesItsOwnBus) {
+    auto listener = std::make_unique<EventListener>();
+    listener->ListenForEvent(kId, Record("gone"));
+    EventManager& bus = Bus();
+    {
+        engine::World newer;
+        listener.reset();
+    }
+    EXPECT_FALSE(bus.SendEvent(kId).has_value());
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(EventBus, EveryWriteOfActiveIsAnnouncedFromConstructionOn) {
     struct Counting : EventListener {
         std::vector<bool> seen;

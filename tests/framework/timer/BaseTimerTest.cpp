@@ -31,7 +31,7 @@ TEST(BaseTimer, CyclesEndWhenElapsedReachesDurationOnePerUpdate) {
     const Case cases[] = {
         {0.0f, 3, {0.0f, 0.0f, 0.0f, 0.0f}, {1, 2, 3, 3}, true},
         {1.0f, 1, {0.5f, 0.5f}, {0, 1}, true},
-        // the time beyond the duration is dropped, not carried into the next cycle
+        // 2.5 s against a 1 s duration fires once and restarts at zero: the extra 1.5 s is lost
         {1.0f, 5, {2.5f, 0.9f, 0.1f}, {1, 1, 2}, false},
         {0.0f, 0, {1.0f, 1.0f}, {0, 0}, false},
         {0.0f, -2, {1.0f}, {0}, false},
@@ -84,7 +84,7 @@ TEST(BaseTimer, CallbackMayChangeTheLoopCountOrKillItsOwnTimer) {
     }
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(timer->IsDone());
-    EXPECT_EQ(std::any_cast<int>(timer->TimerData()), 42); // the datum stays
+    EXPECT_EQ(std::any_cast<int>(timer->TimerData()), 42); // DoKill leaves TimerData alone
 }
 
 class TimerManagerTest : public ::testing::Test {
@@ -99,7 +99,7 @@ protected:
 TEST_F(TimerManagerTest, AdvancesByScaledTimeAndDropsFinishedTimers) {
     Fired fired;
     manager.Add(a, std::make_shared<BaseTimer>(0.25f, fired.Callback(), std::string("a"), 2, false));
-    manager.Add(b.GetInstanceID(), nullptr); // an entry without a timer is skipped
+    manager.Add(b.GetInstanceID(), nullptr); // a null timer in the table must not break the pass
     engine::Time::SetTimeScale(0.5f);
     world.Run(2, 0.25f); // 0.125 s of game time per frame
     EXPECT_EQ(fired.data.size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(TimerManagerTest, AddForTheSameOwnerKillsTheOlderTimerAndRemoveKillsToo) 
     manager.Remove(a);
     EXPECT_TRUE(newer->IsDone());
     EXPECT_EQ(manager.Count(), 0u);
-    manager.Remove(12345); // unknown ids do nothing
+    manager.Remove(12345); // an id never added is a no-op
 }
 
 TEST_F(TimerManagerTest, KilledDirectlyIsRemovedAtTheNextPass) {
@@ -156,7 +156,7 @@ TEST_F(TimerManagerTest, CallbacksMayChangeTheTableDuringThePass) {
     manager.Add(a, first);
     manager.Add(b, victim);
     world.Step(0.1f);
-    // the replacement waits for the next pass; b was killed before its turn came
+    // the timer added mid-pass first runs in the next pass, and b's was removed before its turn
     EXPECT_EQ(fired.data, std::vector<std::string>{"a"});
     EXPECT_EQ(manager.Find(a.GetInstanceID()), replacement);
     EXPECT_EQ(manager.Find(b.GetInstanceID()), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -13,11 +14,20 @@ const bool g_fruitNames =
 
 enum class Unlisted { A };
 
+enum class Wide : std::uint64_t {
+    One = 1,
+    HighestSigned = (std::uint64_t{1} << 63) - 1,
+    Top = std::uint64_t{1} << 63
+};
+const bool g_wideNames = engine::RegisterEnum<Wide>(
+    {{"Top", Wide::Top}, {"One", Wide::One}, {"HighestSigned", Wide::HighestSigned}});
+
 TEST(EnumHelper, ListsValuesInAscendingOrderOfTheirNumbers) {
     const std::vector<Fruit> expected{Fruit::Apple, Fruit::Plum, Fruit::Pear};
     EXPECT_EQ(EnumHelper::ToEnumerable<Fruit>(), expected);
     EXPECT_EQ(EnumHelper::ToList<Fruit>(), expected);
     EXPECT_TRUE(EnumHelper::ToList<Unlisted>().empty());
+    EXPECT_EQ(EnumHelper::ToList<Wide>(), (std::vector<Wide>{Wide::One, Wide::HighestSigned, Wide::Top}));
 }
 
 TEST(EnumHelper, ParsesNamesInAnyLetterCase) {

@@ -1,5 +1,6 @@
 // Compares the half conversions with the processor's F16C instructions (or the FP16 library where
-// the processor has none) over every float and every half.
+// the processor has none) over every float and every half, and the portable array conversion
+// with the single one over every float.
 #include "framework/utils/HalfTypeUtils.h"
 
 #include <fp16.h>
@@ -37,6 +38,15 @@ struct Mismatches {
     }
 };
 
+// The portable array conversion of the eight floats from `first` on.
+void Portable(std::uint32_t first, std::uint16_t (&halves)[8]) {
+    float floats[8];
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        floats[k] = std::bit_cast<float>(first + k);
+    }
+    HalfTypeUtils::ConvertPortable(floats, halves);
+}
+
 // Eight floats at a time, kept in registers, so that it stays quick under the sanitizers too.
 __attribute__((target("avx2,f16c"))) void SweepF16C(std::uint64_t begin, std::uint64_t end, Mismatches& out) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -49,8 +59,11 @@ __attribute__((target("avx2,f16c"))) void SweepF16C(std::uint64_t begin, std::ui
         };
         const __m128i converted =
             _mm_setr_epi16(half(0), half(1), half(2), half(3), half(4), half(5), half(6), half(7));
-        const __m128i same = _mm_cmpeq_epi16(converted, hardware);
-        if (_mm_movemask_epi8(same) == 0xFFFF) {
+        std::uint16_t portable[8];
+        Portable(first, portable);
+        const __m128i bulk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(portable));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(converted, hardware)) == 0xFFFF &&
+            _mm_movemask_epi8(_mm_cmpeq_epi16(converted, bulk)) == 0xFFFF) {
             continue;
         }
         alignas(16) std::uint16_t reference[8];
@@ -58,7 +71,7 @@ __attribute__((target("avx2,f16c"))) void SweepF16C(std::uint64_t begin, std::ui
         for (std::uint32_t k = 0; k < 8; ++k) {
             const std::uint32_t u = first + k;
             const std::uint16_t mine = HalfTypeUtils::Convert(std::bit_cast<float>(u));
-            if (mine != reference[k] && !(IsNan(u) && mine == ExpectedNanHalf(u))) {
+            if ((mine != reference[k] && !(IsNan(u) && mine == ExpectedNanHalf(u))) || portable[k] != mine) {
                 out.Note(u);
             }
         }
@@ -66,18 +79,23 @@ __attribute__((target("avx2,f16c"))) void SweepF16C(std::uint64_t begin, std::ui
 }
 
 void SweepLibrary(std::uint64_t begin, std::uint64_t end, Mismatches& out) {
-    for (std::uint64_t next = begin; next < end; ++next) {
-        const auto u = static_cast<std::uint32_t>(next);
-        const float f = std::bit_cast<float>(u);
-        const std::uint16_t ours = HalfTypeUtils::Convert(f);
-        if (ours != (IsNan(u) ? ExpectedNanHalf(u) : fp16_ieee_from_fp32_value(f))) {
-            out.Note(u);
+    for (std::uint64_t base = begin; base < end; base += 8) {
+        std::uint16_t portable[8];
+        Portable(static_cast<std::uint32_t>(base), portable);
+        for (std::uint32_t k = 0; k < 8; ++k) {
+            const auto u = static_cast<std::uint32_t>(base + k);
+            const float f = std::bit_cast<float>(u);
+            const std::uint16_t ours = HalfTypeUtils::Convert(f);
+            if (ours != (IsNan(u) ? ExpectedNanHalf(u) : fp16_ieee_from_fp32_value(f)) ||
+                portable[k] != ours) {
+                out.Note(u);
+            }
         }
     }
 }
 
 TEST(HalfHardwareSweep, EveryFloatConvertsAsTheHardwareDoes) {
-    const bool f16c = __builtin_cpu_supports("f16c") && __builtin_cpu_supports("avx2");
+    const bool f16c = HalfTypeUtils::HasF16C() && __builtin_cpu_supports("avx2");
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const std::uint64_t groups = (std::uint64_t{1} << 32) / 8;
     std::vector<Mismatches> results(threads);
@@ -106,14 +124,17 @@ TEST(HalfHardwareSweep, ArrayConversionMatchesTheSingleOne) {
     constexpr std::uint32_t kBlock = 4096;
     std::vector<float> floats(kBlock);
     std::vector<std::uint16_t> halves(kBlock);
+    std::vector<std::uint16_t> portable(kBlock);
     Mismatches mismatches;
     auto check = [&](std::uint32_t first) {
         for (std::uint32_t k = 0; k < kBlock; ++k) {
             floats[k] = std::bit_cast<float>(first + k);
         }
         HalfTypeUtils::Convert(std::span<const float>(floats), std::span<std::uint16_t>(halves));
+        HalfTypeUtils::ConvertPortable(std::span<const float>(floats), std::span<std::uint16_t>(portable));
         for (std::uint32_t k = 0; k < kBlock; ++k) {
-            if (halves[k] != HalfTypeUtils::Convert(floats[k])) {
+            const std::uint16_t single = HalfTypeUtils::Convert(floats[k]);
+            if (halves[k] != single || portable[k] != single) {
                 mismatches.Note(first + k);
             }
         }
@@ -129,8 +150,11 @@ TEST(HalfHardwareSweep, ArrayConversionMatchesTheSingleOne) {
     // a length that is not a multiple of the vector width
     HalfTypeUtils::Convert(std::span<const float>(floats).first(13),
                            std::span<std::uint16_t>(halves).first(13));
+    HalfTypeUtils::ConvertPortable(std::span<const float>(floats).first(13),
+                                   std::span<std::uint16_t>(portable).first(13));
     for (std::uint32_t k = 0; k < 13; ++k) {
         EXPECT_EQ(halves[k], HalfTypeUtils::Convert(floats[k]));
+        EXPECT_EQ(portable[k], HalfTypeUtils::Convert(floats[k]));
     }
     EXPECT_EQ(mismatches.count, 0u) << "first at float bits 0x" << std::hex << mismatches.first;
 }
@@ -140,7 +164,7 @@ __attribute__((target("f16c"))) float HardwareFloat(std::uint16_t h) {
 }
 
 TEST(HalfHardwareSweep, EveryHalfConvertsAsTheHardwareDoes) {
-    const bool f16c = __builtin_cpu_supports("f16c");
+    const bool f16c = HalfTypeUtils::HasF16C();
     for (std::uint32_t h = 0; h <= 0xFFFF; ++h) {
         const auto half = static_cast<std::uint16_t>(h);
         const std::uint32_t ours = std::bit_cast<std::uint32_t>(HalfTypeUtils::Convert(half));

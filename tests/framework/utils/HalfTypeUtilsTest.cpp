@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,35 @@ TEST(HalfTypeUtils, FloatToHalfRoundsToNearestEven) {
     for (const Case& c : cases) {
         EXPECT_EQ(HalfTypeUtils::Convert(c.in), c.out) << std::hexfloat << c.in;
         EXPECT_EQ(HalfTypeUtils::Convert(std::bit_cast<std::int32_t>(c.in)), c.out);
+    }
+}
+
+// Subnormal halves and their neighbours, one float in 61, under every rounding mode of the thread.
+TEST(HalfTypeUtils, FloatToHalfIgnoresTheRoundingMode) {
+    std::vector<float> floats{Bits(0x32800000)};
+    for (std::uint32_t u = 0x32000000; u < 0x39000000; u += 61) {
+        floats.push_back(Bits(u));
+        floats.push_back(Bits(u | 0x80000000u));
+    }
+    std::vector<std::uint16_t> nearest(floats.size());
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        nearest[i] = HalfTypeUtils::Convert(floats[i]);
+    }
+    EXPECT_EQ(nearest[0], 0x0000);
+    std::vector<std::uint16_t> bulk(floats.size());
+    std::vector<std::uint16_t> portable(floats.size());
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < floats.size(); ++i) {
+            wrong += HalfTypeUtils::Convert(floats[i]) != nearest[i];
+        }
+        HalfTypeUtils::Convert(std::span<const float>(floats), std::span<std::uint16_t>(bulk));
+        HalfTypeUtils::ConvertPortable(std::span<const float>(floats), std::span<std::uint16_t>(portable));
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(wrong, 0u) << "mode " << mode;
+        EXPECT_EQ(bulk, nearest) << "mode " << mode;
+        EXPECT_EQ(portable, nearest) << "mode " << mode;
     }
 }
 

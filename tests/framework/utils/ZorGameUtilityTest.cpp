@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -61,6 +62,32 @@ TEST(ZorGameUtility, UnixTimestampsRoundTrip) {
     EXPECT_EQ(ZorGameUtility::ConvertToUnixTimestamp(sys_days(2024y / 2 / 29) + 12h), 1709208000.0);
     EXPECT_THROW(ZorGameUtility::ConvertFromUnixTimestamp(1e12), std::out_of_range);
     EXPECT_THROW(ZorGameUtility::ConvertFromUnixTimestamp(std::nan("")), std::out_of_range);
+}
+
+// Expected ticks are the exact value of the double times 10^7, rounded to nearest (halves away
+// from zero); a product taken in double first lands next to them.
+TEST(ZorGameUtility, UnixTimestampsGiveTheNearestTick) {
+    struct Case {
+        double seconds;
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {5e-08, 0},
+        {1.5e-07, 1},
+        {0.00390625, 39063},
+        {-0.00390625, -39063},
+        {-0.0, 0},
+        {1e-300, 0},
+        {1700000000.1234567, 17000000001234567},
+        {100000000000.12344, 1000000000001234436},
+        {253402300799.9999, 2534023007999999084},
+        {-62135596799.99997, -621355967999999695},
+        {-62135596800.0, -621355968000000000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZorGameUtility::ConvertFromUnixTimestamp(c.seconds).time_since_epoch().count(), c.ticks)
+            << std::hexfloat << c.seconds;
+    }
 }
 
 TEST(ZorGameUtility, LocalDateTimesAreTakenInTheDeviceTimeZone) {

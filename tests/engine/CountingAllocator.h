@@ -1,0 +1,14 @@
+// The engine test program's global allocator, which can count: tests use it to show that a path
+// makes no heap allocation once warm. One program can replace operator new only once.
+#pragma once
+
+#include <functional>
+
+namespace topple::test {
+
+// Runs `action` and returns how many heap allocations were made meanwhile.
+int AllocationsDuring(const std::function<void()>& action);
+// Counts an allocation made past operator new (through a library's own allocation hook), if counting.
+void NoteAllocation();
+
+} // namespace topple::test
