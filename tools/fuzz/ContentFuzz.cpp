@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -21,13 +22,32 @@ constexpr int kTemplates = 4;
 
 std::filesystem::path g_content;
 
-void Write(const std::filesystem::path& file, std::string_view bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        std::abort();
+// One file of the content folder and what it holds now (nothing when it does not exist), so that
+// a run rewrites only the parts of its input that differ from the previous run's.
+struct ContentFile {
+    std::filesystem::path path;
+    std::optional<std::string> text;
+
+    void Hold(std::optional<std::string_view> wanted) {
+        if (wanted.has_value() == text.has_value() && (!wanted || *wanted == *text)) {
+            return;
+        }
+        if (!wanted) {
+            ::unlink(path.c_str());
+            text.reset();
+            return;
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, wanted->data(), wanted->size()) != static_cast<ssize_t>(wanted->size())) {
+            std::abort();
+        }
+        ::close(fd);
+        text = std::string(*wanted);
     }
-    ::close(fd);
-}
+};
+
+// The scene, then the templates "T1" to "T4".
+std::array<ContentFile, kTemplates + 1> g_files;
 
 } // namespace
 
@@ -39,6 +59,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_content = base / ("topple-content-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(g_content / "scenes");
     std::filesystem::create_directories(g_content / "resources");
+    g_files[0].path = g_content / "scenes" / "Fuzz.json";
+    for (int i = 1; i <= kTemplates; ++i) {
+        g_files[i].path = g_content / "resources" / ("T" + std::to_string(i) + ".json");
+    }
     std::atexit([] {
         std::error_code error;
         std::filesystem::remove_all(g_content, error);
@@ -48,25 +72,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    std::array<std::string_view, kTemplates + 1> parts{};
-    std::array<bool, kTemplates + 1> present{};
+    std::array<std::optional<std::string_view>, kTemplates + 1> parts{std::string_view()};
     for (int i = 0; i <= kTemplates && !rest.empty(); ++i) {
         const std::size_t cut = i < kTemplates ? rest.find(kSeparator) : std::string_view::npos;
         parts[i] = rest.substr(0, cut);
-        present[i] = true;
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + kSeparator.size());
     }
-    Write(g_content / "scenes" / "Fuzz.json", parts[0]);
-    // Only the files this input names exist while it runs.
-    static std::array<bool, kTemplates + 1> written{};
-    for (int i = 1; i <= kTemplates; ++i) {
-        const auto file = g_content / "resources" / ("T" + std::to_string(i) + ".json");
-        if (present[i]) {
-            Write(file, parts[i]);
-        } else if (written[i]) {
-            ::unlink(file.c_str());
-        }
-        written[i] = present[i];
+    for (int i = 0; i <= kTemplates; ++i) {
+        g_files[i].Hold(parts[i]);
     }
 
     engine::WorldSettings settings;
@@ -74,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::World world(settings);
     world.LoadSceneNow("Fuzz");
     for (int i = 1; i <= kTemplates; ++i) {
-        if (present[i]) {
+        if (parts[i]) {
             world.Resources().Load("T" + std::to_string(i));
         }
     }
