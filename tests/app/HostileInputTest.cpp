@@ -51,6 +51,8 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
         const char* arguments;
         int exitCode;
         const char* line;
+        // Runs without root's power to read past permission bits.
+        bool asUser = false;
     };
     const std::string boot = "--headless --scene Boot --frames 2 --data-dir {dir}/data ";
     const std::string own = "--headless --frames 2 --data-dir {dir}/data --content-dir {dir}/content ";
@@ -66,21 +68,19 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
         {"--record {dir}/plain/out.json", 1,
          "error: [Recorder] - Could not write \"{dir}/plain/out.json\": Not a directory"},
         {"--data-dir /dev/null", 0,
-         "warning: [Store] - Progress cannot be saved in /dev/null (/dev/null is not a directory); it is "
-         "kept in "
-         "memory for this run."},
+         "warning: [Store] - Progress cannot be saved in /dev/null (/dev/null is not a directory); "
+         "it is kept in memory for this run."},
         {"--data-dir {dir}/plain/progress", 0,
-         "warning: [Store] - Progress cannot be saved in {dir}/plain/progress ({dir}/plain is not a "
-         "directory); it "
-         "is kept in memory for this run."},
+         "warning: [Store] - Progress cannot be saved in {dir}/plain/progress "
+         "({dir}/plain is not a directory); it is kept in memory for this run."},
         {"--data-dir {dir}/nul", 0,
          "error: [Store] - {dir}/nul/store.json is damaged; starting from an empty store."},
         {"--data-dir {dir}/pipe", 0,
-         "error: [Store] - {dir}/pipe/store.json: is a named pipe, not a file; starting from an empty "
-         "store."},
+         "error: [Store] - {dir}/pipe/store.json: is a named pipe, not a file; "
+         "starting from an empty store."},
         {"--scene Locked", 1,
-         "error: [Content] - {dir}/content/scenes/Locked.json: cannot be read: permission denied"},
-        {"--scene Locked", 1, "error: [World] - Scene \"Locked\" could not be loaded."},
+         "error: [Content] - {dir}/content/scenes/Locked.json: cannot be read: permission denied", true},
+        {"--scene Locked", 1, "error: [World] - Scene \"Locked\" could not be loaded.", true},
         {"--scene Piped", 0,
          "error: [Content] - {dir}/content/resources/Pipe.json: is a named pipe, not a file"},
         {"--scene Piped", 0, "error: [Content] - {dir}/content/resources/Zero.json: is a device, not a file"},
@@ -91,7 +91,7 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
         const std::string base = arguments.find("--scene") == 0 ? own : boot;
         const std::string command = Expand(base + arguments, dir.string());
         SCOPED_TRACE(command);
-        const auto result = RunApp(command, asUser);
+        const auto result = RunApp(command, c.asUser ? asUser : "");
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
         const auto lines = result.Lines();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), Expand(c.line, dir.string())), 1) << result.out;
