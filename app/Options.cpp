@@ -59,6 +59,8 @@ const std::map<std::string, OptionEntry>& OptionTable() {
           Set(&Options::replay)}},
         {"--record",
          {"FILE  write the session's input to FILE as a replay when the run ends", Set(&Options::record)}},
+        {"--capture",
+         {"DIR  write the last frame of a --frames run to DIR/SCENE_N.png", Set(&Options::capture)}},
         {"--content-dir",
          {"DIR  read scenes and templates from DIR (default: the installed content)",
           Set(&Options::contentDir)}},

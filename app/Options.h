@@ -22,6 +22,8 @@ struct Options {
     // Input to play instead of live input, and where to record the session's input.
     std::filesystem::path replay;
     std::filesystem::path record;
+    // Where the last frame of a --frames run is written as a PNG (drawn offscreen when headless).
+    std::filesystem::path capture;
 };
 
 struct ParseResult {

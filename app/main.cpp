@@ -1,4 +1,5 @@
 // Entry point of `topple`: parses the command line and starts the chosen back end.
+#include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 
@@ -18,8 +19,12 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
+    const std::filesystem::path contentDir = app::FindContentDir(options, argv[0]);
     if (!options.headless) {
-        std::cerr << "topple: there is no window yet, so the game runs headless\n";
+        return app::RunDesktop(options, contentDir, std::cout, std::cerr);
     }
-    return app::RunHeadless(options, app::FindContentDir(options, argv[0]), std::cout, std::cerr);
+    if (!options.capture.empty()) {
+        return app::RunOffscreen(options, contentDir, std::cout, std::cerr);
+    }
+    return app::RunHeadless(options, contentDir, std::cout, std::cerr);
 }

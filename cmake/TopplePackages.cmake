@@ -13,8 +13,14 @@ add_library(topple_bullet INTERFACE)
 target_include_directories(topple_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(topple_bullet INTERFACE ${BULLET_LIBRARIES})
 
+# Debian builds the stb implementations into one static library.
+pkg_check_modules(STB REQUIRED stb)
 add_library(topple_stb INTERFACE)
-target_include_directories(topple_stb SYSTEM INTERFACE /usr/include/stb)
+target_include_directories(topple_stb SYSTEM INTERFACE ${STB_INCLUDE_DIRS})
+target_link_libraries(topple_stb INTERFACE ${STB_LINK_LIBRARIES})
+
+# Checks that shaders stay within what GLSL ES 3.00 allows.
+find_program(GLSLANG_VALIDATOR glslangValidator REQUIRED)
 
 if(TOPPLE_TESTS)
     find_package(GTest REQUIRED)

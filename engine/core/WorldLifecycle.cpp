@@ -227,6 +227,9 @@ void World::JoinScene(GameObject& root) {
 }
 
 void World::Index(Component& component) const {
+    if (m_bucketList.empty()) {
+        return;
+    }
     constexpr std::size_t kMasked = 64;
     auto [known, added] = m_bucketMatches.try_emplace(&typeid(component), 0);
     if (added) {

@@ -10,6 +10,7 @@ constexpr std::array<const char*, 13> kNamed = {
     "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl"};
 constexpr int kFirstLetter = static_cast<int>(Key::A);
 constexpr int kFirstDigit = static_cast<int>(Key::Alpha0);
+constexpr int kFirstFunction = static_cast<int>(Key::F1);
 
 } // namespace
 
@@ -21,7 +22,10 @@ std::string KeyName(Key key) {
     if (index < kFirstDigit) {
         return std::string(1, static_cast<char>('A' + index - kFirstLetter));
     }
-    return "Alpha" + std::string(1, static_cast<char>('0' + index - kFirstDigit));
+    if (index < kFirstFunction) {
+        return "Alpha" + std::string(1, static_cast<char>('0' + index - kFirstDigit));
+    }
+    return "F" + std::to_string(index - kFirstFunction + 1);
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {

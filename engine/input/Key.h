@@ -57,11 +57,23 @@ enum class Key {
     Alpha7,
     Alpha8,
     Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
-inline constexpr int kKeyCount = static_cast<int>(Key::Alpha9) + 1;
+inline constexpr int kKeyCount = static_cast<int>(Key::F12) + 1;
 
-// "Space", "LeftArrow", "A", "Alpha0", ...
+// "Space", "LeftArrow", "A", "Alpha0", "F1", ...
 std::string KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Checks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -9,7 +10,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -93,8 +93,9 @@ PhysicsBody* BodyOf(const btBroadphaseProxy* proxy) {
 // A collider takes its body out when it stops being live, so a body always has its collider.
 Collider& ColliderOf(const PhysicsBody& body) {
     Collider* collider = body.collider.Get();
-    assert(collider != nullptr &&
-           "[PhysicsSystem] a body's collider is gone; it left without removing its body");
+    ENGINE_CHECK(
+        collider != nullptr,
+        "[PhysicsSystem] - A body's collider is gone: it stopped being live without removing its body.");
     return *collider;
 }
 

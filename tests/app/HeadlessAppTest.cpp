@@ -1,5 +1,5 @@
 #include "engine/input/Replay.h"
-#include "tests/app/AppRun.h"
+#include "tests/support/AppRun.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

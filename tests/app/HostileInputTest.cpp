@@ -1,17 +1,28 @@
-#include "tests/app/AppRun.h"
+#include "tests/support/AppRun.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using topple::test::RunApp;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 std::string Expand(std::string text, const std::string& dir) {
     for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) {
@@ -43,9 +54,11 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
                  R"({"objects": [{"name": "A", "template": "Pipe"}, {"name": "B", "template": "Zero"}]})");
     fifo("content/resources/Pipe.json");
     std::filesystem::create_symlink("/dev/zero", dir / "content/resources/Zero.json");
-    // Root reads through permission bits unless it gives up the capability to.
+    // Root reads through permission bits unless it gives up the capability to. A run that hangs
+    // is stopped, so it fails its case instead of stalling the suite.
     const std::string asUser =
         ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search" : "";
+    const std::string timeLimit = " timeout 60";
 
     struct Case {
         const char* arguments;
@@ -91,9 +104,9 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
         const std::string base = arguments.find("--scene") == 0 ? own : boot;
         const std::string command = Expand(base + arguments, dir.string());
         SCOPED_TRACE(command);
-        const auto result = RunApp(command, c.asUser ? asUser : "");
+        const auto result = RunApp(command, (c.asUser ? asUser : "") + timeLimit);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
-        const auto lines = result.Lines();
+        const auto lines = Lines(result.out);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), Expand(c.line, dir.string())), 1) << result.out;
         EXPECT_EQ(result.out.find("the current scene stays"), std::string::npos) << result.out;
         EXPECT_EQ(result.out.find(".tmp"), std::string::npos) << result.out;

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "tests/engine/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/tween/TweenProperty.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-#include "tests/engine/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

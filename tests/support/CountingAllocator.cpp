@@ -1,5 +1,5 @@
-// Replaces operator new of the engine test program with one that counts while asked to.
-#include "tests/engine/CountingAllocator.h"
+// Replaces operator new of the programs it is linked into with one that counts while asked to.
+#include "tests/support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstddef>

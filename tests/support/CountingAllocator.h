@@ -1,4 +1,4 @@
-// The engine test program's global allocator, which can count: tests use it to show that a path
+// A global allocator that can count, linked into the test programs whose tests show that a path
 // makes no heap allocation once warm. One program can replace operator new only once.
 #pragma once
 

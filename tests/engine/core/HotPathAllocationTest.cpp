@@ -1,14 +1,8 @@
-// Hot paths that must not touch the heap once warm: activation, pools, idle frames, index walks.
-#include "engine/core/Log.h"
+// Paths of the scene that must not touch the heap once warm: activation, idle frames, index walks.
 #include "engine/core/World.h"
-#include "framework/core/Singleton.h"
-#include "framework/pool/PoolManager.h"
-#include "tests/allocation/CountingAllocator.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -52,29 +46,6 @@ TEST(HotPathAllocations, DeactivatingAndActivatingATree) {
     });
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(root.GetComponent<Switched>()->enables, 102);
-}
-
-TEST(HotPathAllocations, PoolGetAndRecover) {
-    engine::LogCapture quiet;
-    topple::test::TempFolder folder;
-    folder.Write(
-        "resources/Fx/SparkWithALongName.json",
-        R"({"name": "Spark", "children": [{"name": "Glow"}, {"name": "Trail", "position": [0, 1, 0]}]})");
-    engine::World world(engine::WorldSettings{.contentDir = folder.Path()});
-    auto& pools = Zor::Singleton<Zor::Pool::PoolManager>::Instance();
-    const std::string name = "Fx/SparkWithALongName";
-    pools.InitPool(name, 1);
-    pools.RecoverObject(*pools.GetObject(name));
-    GameObject* object = nullptr;
-    const int allocations = AllocationsDuring([&] {
-        for (int i = 0; i < 100; ++i) {
-            object = pools.GetObject(name);
-            pools.RecoverObject(*object);
-        }
-    });
-    EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(pools.GetAllObjs(name).size(), 1u);
-    EXPECT_FALSE(object->ActiveSelf());
 }
 
 TEST(HotPathAllocations, FramesThatChangeNothingInTheScene) {

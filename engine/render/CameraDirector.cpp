@@ -1,0 +1,89 @@
+#include "engine/render/CameraDirector.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LiveComponents.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(CameraDirector, "CameraDirector");
+
+void CameraDirector::Reflect(TypeBuilder<CameraDirector>& t) {
+    t.Field("BlendTime", &CameraDirector::m_blendTime).Field("BlendEase", &CameraDirector::m_blendEase);
+}
+
+float CameraDirector::BlendProgress() const {
+    if (!m_blending || !(m_blendTime > 0.0f)) {
+        return 1.0f;
+    }
+    return std::clamp(static_cast<float>(m_elapsed / m_blendTime), 0.0f, 1.0f);
+}
+
+void CameraDirector::OnLateUpdate() {
+    Evaluate(Time::DeltaTime());
+}
+
+VirtualCamera* CameraDirector::PickLive() {
+    CollectLive(GetGameObject().GetWorld(), m_candidates);
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* candidate : m_candidates) {
+        if (best == nullptr || candidate->Priority() > best->Priority() ||
+            (candidate->Priority() == best->Priority() && candidate->EnabledOrder() > best->EnabledOrder())) {
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+void CameraDirector::Evaluate(float deltaTime) {
+    VirtualCamera* live = PickLive();
+    if (live != m_live.Get()) {
+        if (live != nullptr && m_placed && m_blendTime > 0.0f) {
+            // From the pose reached, or from the old live camera as it keeps moving.
+            m_from = m_blending ? nullptr : m_live;
+            m_fromPose = m_pose;
+            m_elapsed = 0.0;
+            m_blending = true;
+        } else {
+            m_blending = false;
+        }
+        m_live = live;
+    } else if (m_blending) {
+        m_elapsed += std::max(deltaTime, 0.0f);
+    }
+    if (live == nullptr) {
+        m_blending = false;
+        return;
+    }
+    if (m_blending && m_elapsed >= m_blendTime) {
+        m_blending = false;
+    }
+    const CameraPose target = live->Pose();
+    if (m_blending) {
+        VirtualCamera* from = m_from.Get();
+        if (from != nullptr && from->IsActiveAndEnabled()) {
+            m_fromPose = from->Pose();
+        } else {
+            m_from = nullptr;
+        }
+        Apply(CameraPose::Lerp(m_fromPose, target, engine::Evaluate(m_blendEase, BlendProgress())));
+    } else {
+        Apply(target);
+    }
+}
+
+void CameraDirector::Apply(const CameraPose& pose) {
+    m_pose = pose;
+    m_placed = true;
+    Transform& transform = GetTransform();
+    transform.SetPosition(pose.position);
+    transform.SetRotation(pose.rotation);
+    if (Camera* camera = GetComponent<Camera>()) {
+        camera->SetFieldOfView(pose.fieldOfView);
+    }
+}
+
+} // namespace engine

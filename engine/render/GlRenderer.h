@@ -1,0 +1,80 @@
+// Draws a RenderPlan and sprite batches with OpenGL ES 3.0 into the current context, keeps the GPU
+// copies of meshes and textures, counts draw calls and reads finished frames back.
+#pragma once
+
+#include "engine/platform/Viewport.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderPlan.h"
+#include "engine/render/SpriteBatch.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GlyphAtlas;
+
+class GlRenderer {
+public:
+    // Needs the context current; `contentDir` is where texture paths are read from.
+    explicit GlRenderer(std::filesystem::path contentDir);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Clears the whole surface (the bars beside the picture turn black) and starts counting.
+    void BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport);
+    void Draw(const RenderPlan& plan);
+    void Draw(const SpriteBatch& batch);
+    int DrawCalls() const { return m_drawCalls; }
+
+    // The picture in the viewport of `framebuffer`, rows from the top, fully opaque.
+    Image ReadPixels(unsigned int framebuffer) const;
+
+private:
+    struct GpuMesh;
+    struct Texture;
+    struct Program;
+
+    void DrawPass(const RenderPlan& plan, const CameraPass& pass);
+    void DrawBatches(const RenderPlan& plan, const CameraPass& pass, bool transparent);
+    const GpuMesh& Upload(const Mesh& mesh);
+    unsigned int TextureFor(const RenderPlan& plan, int index);
+    unsigned int AtlasTexture(const GlyphAtlas& atlas);
+    void Count() { ++m_drawCalls; }
+
+    std::filesystem::path m_contentDir;
+    // False when a shader did not build (the log says why); nothing is drawn then.
+    bool m_ready = false;
+    std::unique_ptr<Program> m_mesh;
+    std::unique_ptr<Program> m_shadow;
+    std::unique_ptr<Program> m_sky;
+    std::unique_ptr<Program> m_line;
+    std::unique_ptr<Program> m_sprite;
+
+    std::unordered_map<int, std::unique_ptr<GpuMesh>> m_meshes;
+    std::unordered_map<std::string, unsigned int> m_textures;
+    std::unordered_map<const void*, unsigned int> m_atlases;
+    unsigned int m_white = 0;
+    unsigned int m_instanceBuffer = 0;
+    unsigned int m_shadowBuffer = 0;
+    unsigned int m_shadowQuad = 0;
+    unsigned int m_shadowVao = 0;
+    unsigned int m_lineBuffer = 0;
+    unsigned int m_lineVao = 0;
+    unsigned int m_spriteBuffer = 0;
+    unsigned int m_spriteVao = 0;
+    unsigned int m_emptyVao = 0;
+    std::size_t m_instanceCapacity = 0;
+    std::size_t m_shadowCapacity = 0;
+    std::size_t m_lineCapacity = 0;
+    std::size_t m_spriteCapacity = 0;
+
+    PixelRect m_viewport;
+    int m_drawCalls = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+// A picture in memory: 8-bit RGBA pixels, rows from the top; read from and written to PNG files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Empty() const { return m_width == 0 || m_height == 0; }
+    // Four bytes per pixel, rows from the top.
+    const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
+    std::vector<std::uint8_t>& Pixels() { return m_pixels; }
+    // Channels of one pixel; (0, 0) is the top-left corner.
+    const std::uint8_t* At(int x, int y) const {
+        return &m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
+    }
+
+    // Turns rows bottom-up (as GL reads them) into rows top-down, or back.
+    void FlipRows();
+
+    // The PNG bytes of the picture, with or without its alpha channel.
+    std::vector<std::uint8_t> EncodePng(bool withAlpha) const;
+    // Writes it as a PNG file, replacing one of that name; false with the reason in `error`.
+    bool WritePng(const std::filesystem::path& file, bool withAlpha, std::string& error) const;
+
+    // Decodes PNG (or any format the image library reads) bytes; nothing when they are not a picture.
+    static std::optional<Image> Decode(const std::vector<std::uint8_t>& bytes);
+    // Reads a picture file no larger than `maxBytes`; nothing, with the reason, when it cannot.
+    static std::optional<Image> Load(const std::filesystem::path& file, std::string& error,
+                                     std::uintmax_t maxBytes = 32u << 20);
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+} // namespace engine

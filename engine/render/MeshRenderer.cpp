@@ -1,0 +1,46 @@
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.Field("Mesh", &MeshRenderer::m_mesh)
+        .Field("Size", &MeshRenderer::m_size)
+        .Field("Radius", &MeshRenderer::m_radius)
+        .Field("Segments", &MeshRenderer::m_segments)
+        .Field("Faceted", &MeshRenderer::m_faceted)
+        .Field("Color", &MeshRenderer::m_color)
+        .Field("EdgeColor", &MeshRenderer::m_edgeColor)
+        .Field("Texture", &MeshRenderer::m_texture)
+        .Field("Gradient", &MeshRenderer::m_gradient)
+        .Field("Lit", &MeshRenderer::m_lit)
+        .Field("CastShadows", &MeshRenderer::m_castShadows);
+}
+
+void MeshRenderer::SetMeshDesc(const MeshDesc& desc) {
+    m_mesh = desc.shape;
+    m_size = desc.size;
+    m_radius = desc.radius;
+    m_segments = desc.segments;
+    m_faceted = desc.faceted;
+}
+
+const Mesh& MeshRenderer::GetMesh() const {
+    const MeshDesc desc = GetMeshDesc();
+    if (!m_builtMesh || !(m_builtFor == desc)) {
+        m_builtMesh = MeshLibrary::Get(desc);
+        m_builtFor = desc;
+    }
+    return *m_builtMesh;
+}
+
+void MeshRenderer::SetMaterial(const Material& material) {
+    m_color = material.color;
+    m_edgeColor = material.edgeColor;
+    m_texture = material.texture;
+    m_gradient = material.gradient;
+    m_lit = material.lit;
+}
+
+} // namespace engine

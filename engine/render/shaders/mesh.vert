@@ -1,0 +1,34 @@
+#version 300 es
+// Instanced meshes: per-instance placement, colours and material switches.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aEdge;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEdgeColor;
+layout(location = 10) in vec4 iParams; // x: gradient, y: lit
+
+uniform mat4 uViewProjection;
+uniform vec2 uHeightRange; // the mesh's lowest y, and 1 over its height
+uniform vec3 uEye;
+uniform vec2 uFog; // where the fog starts, and 1 over its depth (0: no fog)
+
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vLit;
+out float vFog;
+
+void main() {
+    mat3 normalMatrix = transpose(inverse(mat3(iModel)));
+    vNormal = normalMatrix * aNormal;
+    vUv = aUv;
+    float height = clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0);
+    vec3 base = mix(iColor.rgb, iEdgeColor.rgb, aEdge * iEdgeColor.a);
+    vColor = vec4(base * (1.0 - iParams.x * (1.0 - height)), iColor.a);
+    vLit = iParams.y;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vFog = clamp((distance(world.xyz, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProjection * world;
+}

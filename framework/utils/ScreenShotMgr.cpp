@@ -1,0 +1,55 @@
+#include "framework/utils/ScreenShotMgr.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/FrameCapture.h"
+
+#include <ctime>
+
+namespace Zor::Utils {
+
+ENGINE_REGISTER_COMPONENT(ScreenShotMgr, "ScreenShotMgr");
+
+void ScreenShotMgr::Reflect(engine::TypeBuilder<ScreenShotMgr>& t) {
+    t.Field("SpecialFolderPath", &ScreenShotMgr::m_specialFolderPath)
+        .Field("PathName", &ScreenShotMgr::m_pathName);
+}
+
+void ScreenShotMgr::OnUpdate() {
+    if (engine::Input::KeyDown(engine::Key::Space)) {
+        Capture();
+    }
+}
+
+std::string ScreenShotMgr::FilePathAt(std::chrono::system_clock::time_point when) const {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%m-%d-%Y %H%M%S", &local);
+    return engine::SpecialFolders::Path(m_specialFolderPath).string() + m_pathName + "/" +
+           engine::Application::ProductName() + "_" + stamp + ".png";
+}
+
+void ScreenShotMgr::Capture() {
+    engine::Handle<ScreenShotMgr> self(this);
+    engine::FrameCapture::Of(GetGameObject().GetWorld()).Request([self](const engine::Image* picture) {
+        if (!self) {
+            return; // the capture ends with its component
+        }
+        if (picture == nullptr || picture->Empty()) {
+            engine::Log::Error("[ScreenShotMgr] - no screen to capture: this run draws no frames");
+            return;
+        }
+        // Folder, product name and clock are read when the frame is done, as the file is written.
+        const std::string file = self->FilePathAt(std::chrono::system_clock::now());
+        std::string error;
+        if (!picture->WritePng(file, false, error)) {
+            engine::Log::Error("[ScreenShotMgr] - the screenshot was not saved: " + error);
+        }
+    });
+}
+
+} // namespace Zor::Utils

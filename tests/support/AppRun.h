@@ -1,0 +1,16 @@
+// Runs the `topple` program for the app tests and collects what it prints.
+#pragma once
+
+#include <string>
+
+namespace topple::test {
+
+struct RunResult {
+    int exitCode;
+    std::string out; // standard output and standard error together
+};
+
+// `prefix` goes before the program (for example "env -u DISPLAY").
+RunResult RunApp(const std::string& arguments, const std::string& prefix = "");
+
+} // namespace topple::test
