@@ -46,13 +46,6 @@ std::string KindProblem(mode_t mode) {
     return "is not a regular file";
 }
 
-FileText Fail(FileText::Error error, std::string problem) {
-    FileText result;
-    result.error = error;
-    result.problem = std::move(problem);
-    return result;
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -71,59 +64,70 @@ private:
 
 } // namespace
 
-FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t cap) {
+FileText::Error ReadFileText(const std::filesystem::path& path, std::uintmax_t cap, std::string& text,
+                             std::string& problem) {
+    text.clear();
+    auto fail = [&text, &problem](FileText::Error error, std::string what) {
+        text.clear();
+        problem = std::move(what);
+        return error;
+    };
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
         const int error = errno;
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-            return Fail(FileText::Error::NotRegular, KindProblem(info.st_mode));
+            return fail(FileText::Error::NotRegular, KindProblem(info.st_mode));
         }
         if (error == ENOENT) {
-            return Fail(FileText::Error::NotFound, "not found");
+            return fail(FileText::Error::NotFound, "not found");
         }
         if (error == ENOTDIR) {
-            return Fail(FileText::Error::NotFound,
+            return fail(FileText::Error::NotFound,
                         "not found: a part of the path is a file, not a directory");
         }
-        return Fail(FileText::Error::Unreadable, "cannot be read: " + Reason(error));
+        return fail(FileText::Error::Unreadable, "cannot be read: " + Reason(error));
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
-        return Fail(FileText::Error::Unreadable, "cannot be read: " + Reason(errno));
+        return fail(FileText::Error::Unreadable, "cannot be read: " + Reason(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Fail(FileText::Error::NotRegular, KindProblem(info.st_mode));
+        return fail(FileText::Error::NotRegular, KindProblem(info.st_mode));
     }
-    const std::string tooLarge = "is larger than the " + SizeText(cap) + " allowed";
     if (static_cast<std::uintmax_t>(info.st_size) > cap) {
-        return Fail(FileText::Error::TooLarge, tooLarge);
+        return fail(FileText::Error::TooLarge, "is larger than the " + SizeText(cap) + " allowed");
     }
-    FileText result;
     // One byte past the cap tells a file that grew while being read.
-    result.text.resize(static_cast<std::size_t>(info.st_size) + 1);
+    text.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == result.text.size()) {
-            if (result.text.size() > cap) {
-                return Fail(FileText::Error::TooLarge, tooLarge);
+        if (filled == text.size()) {
+            if (text.size() > cap) {
+                return fail(FileText::Error::TooLarge, "is larger than the " + SizeText(cap) + " allowed");
             }
-            result.text.resize(
-                static_cast<std::size_t>(std::min<std::uintmax_t>(cap + 1, filled * 2 + 4096)));
+            text.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(cap + 1, filled * 2 + 4096)));
         }
-        const ssize_t n = ::read(file.Get(), result.text.data() + filled, result.text.size() - filled);
+        const ssize_t n = ::read(file.Get(), text.data() + filled, text.size() - filled);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return Fail(FileText::Error::Unreadable, "cannot be read: " + Reason(errno));
+            return fail(FileText::Error::Unreadable, "cannot be read: " + Reason(errno));
         }
         if (n == 0) {
             break;
         }
         filled += static_cast<std::size_t>(n);
     }
-    result.text.resize(filled);
+    text.resize(filled);
+    problem.clear();
+    return FileText::Error::None;
+}
+
+FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t cap) {
+    FileText result;
+    result.error = ReadFileText(path, cap, result.text, result.problem);
     return result;
 }
 

@@ -27,5 +27,9 @@ struct FileText {
 // Opens without blocking, so a named pipe never waits for a writer, and reads at most `cap` bytes,
 // so a link to an endless device or a file that grows while read cannot exhaust memory.
 FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t cap);
+// The same into `text`, which keeps its capacity from one call to the next for a reader of many
+// files; `text` is left empty and `problem` says what is wrong when the result is not None.
+FileText::Error ReadFileText(const std::filesystem::path& path, std::uintmax_t cap, std::string& text,
+                             std::string& problem);
 
 } // namespace engine

@@ -21,6 +21,17 @@ TEST(FileText, ReadsRegularFilesWhole) {
     EXPECT_TRUE(read.Ok()) << read.problem;
     EXPECT_EQ(read.text, bytes);
     EXPECT_EQ(ReadFileText(folder.Write("empty", ""), 0).text, "");
+
+    // A buffer that is read into again keeps its room and holds only the last file.
+    std::string buffer(1000, 'x');
+    std::string problem = "stale";
+    EXPECT_EQ(ReadFileText(folder.Path() / "f.json", 5, buffer, problem), FileText::Error::None);
+    EXPECT_EQ(buffer, bytes);
+    EXPECT_EQ(problem, "");
+    EXPECT_GE(buffer.capacity(), 1000u);
+    EXPECT_EQ(ReadFileText(folder.Path() / "missing", 5, buffer, problem), FileText::Error::NotFound);
+    EXPECT_EQ(buffer, "");
+    EXPECT_EQ(problem, "not found");
 }
 
 TEST(FileText, RefusesWhatIsNotASmallRegularFile) {
