@@ -1,5 +1,6 @@
 // Frame, clone, scene-load and transform costs of the engine core, each beside the plain work it
 // stands on.
+#include "bench/AllocationCounter.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -112,33 +114,43 @@ void BM_Clone_100ObjectTemplate(benchmark::State& state) {
     ContentFolder folder;
     engine::World world(engine::WorldSettings{.contentDir = folder.path});
     engine::GameObject* tree = world.Resources().Load("Tree100");
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
         engine::GameObject& copy = world.Clone(*tree);
+        allocations += bench::AllocationCount() - before;
         state.PauseTiming();
         world.Destroy(copy);
         world.Step(0.0f);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["allocs_per_object"] = static_cast<double>(allocations) / (state.iterations() * 100.0);
 }
 BENCHMARK(BM_Clone_100ObjectTemplate);
 
 void BM_LoadScene_500Objects(benchmark::State& state) {
     ContentFolder folder;
     engine::World world(engine::WorldSettings{.contentDir = folder.path});
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         world.LoadSceneNow("Scene500");
     }
     state.SetItemsProcessed(state.iterations() * 500);
+    state.counters["allocs_per_object"] =
+        static_cast<double>(bench::AllocationCount() - before) / (state.iterations() * 500.0);
 }
 BENCHMARK(BM_LoadScene_500Objects);
 
 void BM_Peer_Parse500ObjectJson(benchmark::State& state) {
     const std::string text = nlohmann::json{{"objects", nlohmann::json::array({Tree(500)})}}.dump();
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(nlohmann::json::parse(text));
     }
     state.SetItemsProcessed(state.iterations() * 500);
+    state.counters["allocs_per_object"] =
+        static_cast<double>(bench::AllocationCount() - before) / (state.iterations() * 500.0);
 }
 BENCHMARK(BM_Peer_Parse500ObjectJson);
 

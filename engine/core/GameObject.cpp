@@ -14,6 +14,8 @@ GameObject::GameObject(World& world, std::string name, bool isTemplate, std::uni
     m_transform = transform.get();
     m_transform->m_gameObject = this;
     m_transform->m_created = true;
+    // Room for the transform and one more, which most objects carry: one allocation, not two.
+    m_components.reserve(2);
     m_components.push_back(std::move(transform));
 }
 
@@ -41,13 +43,10 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AddComponent(std::string_view typeName) {
     const ComponentType* type = TypeRegistry::Instance().Find(typeName);
-    if (type == nullptr) {
+    if (type == nullptr || !type->create || type->isTransform) {
         return nullptr;
     }
     auto component = type->create();
-    if (dynamic_cast<Transform*>(component.get()) != nullptr) {
-        return nullptr;
-    }
     Component* ref = component.get();
     Attach(std::move(component));
     return ref;

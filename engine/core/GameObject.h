@@ -50,8 +50,8 @@ public:
         Attach(std::move(component));
         return ref;
     }
-    // Adds a component of a registered type by its name; null when the name is unknown or names a
-    // transform kind (an object has one transform, chosen when it is created).
+    // Adds a component of a registered type by its name; null when the name is unknown, names an
+    // abstract type or a transform kind (an object has one transform, chosen when it is created).
     Component* AddComponent(std::string_view typeName);
 
     template <class T>

@@ -9,12 +9,20 @@ namespace {
 int g_nextInstanceId = 1;
 }
 
-Object::Object() : m_anchor(std::make_shared<detail::Anchor>()), m_instanceId(g_nextInstanceId++) {
-    m_anchor->object = this;
-}
+Object::Object() : m_instanceId(g_nextInstanceId++) {}
 
 Object::~Object() {
-    m_anchor->object = nullptr;
+    if (m_anchor) {
+        m_anchor->object = nullptr;
+    }
+}
+
+const std::shared_ptr<detail::Anchor>& Object::Anchor() const {
+    if (!m_anchor) {
+        m_anchor = std::make_shared<detail::Anchor>();
+        m_anchor->object = const_cast<Object*>(this);
+    }
+    return m_anchor;
 }
 
 std::string Object::TypeName() const {

@@ -34,13 +34,14 @@ public:
     // "name (Type)", the text form used in log lines.
     std::string ToString() const;
 
-    const std::shared_ptr<detail::Anchor>& Anchor() const { return m_anchor; }
+    // Made on first use: most objects are never the target of a handle.
+    const std::shared_ptr<detail::Anchor>& Anchor() const;
 
 protected:
     Object();
 
 private:
-    std::shared_ptr<detail::Anchor> m_anchor;
+    mutable std::shared_ptr<detail::Anchor> m_anchor;
     int m_instanceId;
     std::string m_name;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -31,6 +32,10 @@ void TypeRegistry::Add(ComponentType type) {
         Log::Error("[TypeRegistry] - Component type \"" + type.name + "\" is registered twice.");
         return;
     }
+    // A new type may be the base of one whose field list was already gathered.
+    for (const auto& known : m_types) {
+        known->allFields.reset();
+    }
     auto owned = std::make_unique<ComponentType>(std::move(type));
     m_byName.emplace(owned->name, owned.get());
     m_byType.emplace(owned->type, owned.get());
@@ -47,37 +52,44 @@ const ComponentType* TypeRegistry::Find(std::type_index type) const {
     return it == m_byType.end() ? nullptr : it->second;
 }
 
-std::vector<const FieldInfo*> TypeRegistry::AllFields(const ComponentType& type) const {
-    std::vector<const FieldInfo*> fields;
+void TypeRegistry::CollectFields(const ComponentType& type, std::vector<const FieldInfo*>& out) const {
     for (const std::type_index& base : type.bases) {
         if (const ComponentType* baseType = Find(base)) {
-            auto inherited = AllFields(*baseType);
-            fields.insert(fields.end(), inherited.begin(), inherited.end());
+            CollectFields(*baseType, out);
         }
     }
     for (const FieldInfo& field : type.fields) {
-        fields.push_back(&field);
+        out.push_back(&field);
     }
-    return fields;
+}
+
+const std::vector<const FieldInfo*>& TypeRegistry::AllFields(const ComponentType& type) const {
+    if (!type.allFields) {
+        std::vector<const FieldInfo*> fields;
+        CollectFields(type, fields);
+        type.allFields = std::move(fields);
+    }
+    return *type.allFields;
 }
 
 const FieldInfo* TypeRegistry::FindField(const ComponentType& type, std::string_view name) const {
-    for (const FieldInfo& field : type.fields) {
-        if (field.name == name) {
-            return &field;
-        }
-    }
-    for (const std::type_index& base : type.bases) {
-        if (const ComponentType* baseType = Find(base)) {
-            if (const FieldInfo* found = FindField(*baseType, name)) {
-                return found;
-            }
+    const auto& fields = AllFields(type);
+    // From the back, so that a type's own field hides a base's field of the same name.
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+        if ((*it)->name == name) {
+            return *it;
         }
     }
     return nullptr;
 }
 
 namespace detail {
+namespace {
+bool AllNumbers(const nlohmann::json& json) {
+    return std::all_of(json.begin(), json.end(),
+                       [](const nlohmann::json& value) { return value.is_number(); });
+}
+} // namespace
 
 std::optional<std::string> ReadFloats(const nlohmann::json& json, float* out, int count) {
     static constexpr const char* kAxes[] = {"x", "y", "z", "w"};
@@ -90,9 +102,13 @@ std::optional<std::string> ReadFloats(const nlohmann::json& json, float* out, in
                 return "expected a list of " + std::to_string(count) + " numbers";
             }
         }
+        float values[4] = {};
         for (int i = 0; i < count; ++i) {
-            out[i] = json[static_cast<std::size_t>(i)].get<float>();
+            if (auto error = ReadReal(json[static_cast<std::size_t>(i)], values[i])) {
+                return "item " + std::to_string(i) + ": " + *error;
+            }
         }
+        std::copy(values, values + count, out);
         return std::nullopt;
     }
     if (json.is_object()) {
@@ -108,11 +124,11 @@ std::optional<std::string> ReadFloats(const nlohmann::json& json, float* out, in
                 return "expected numbers under the keys x, y" + std::string(count > 2 ? ", z" : "") +
                        (count > 3 ? ", w" : "");
             }
-            values[axis] = it.value().get<float>();
+            if (auto error = ReadReal(it.value(), values[axis])) {
+                return "\"" + it.key() + "\": " + *error;
+            }
         }
-        for (int i = 0; i < count; ++i) {
-            out[i] = values[i];
-        }
+        std::copy(values, values + count, out);
         return std::nullopt;
     }
     return "expected a list of " + std::to_string(count) + " numbers";
@@ -138,8 +154,11 @@ std::optional<std::string> ReadColor(const nlohmann::json& json, Color& out) {
     }
     if (json.is_array() && (json.size() == 3 || json.size() == 4)) {
         float channels[4] = {1, 1, 1, 1};
-        if (auto error = ReadFloats(json, channels, static_cast<int>(json.size()))) {
+        if (!AllNumbers(json)) {
             return "expected a colour as 3 or 4 numbers";
+        }
+        if (auto error = ReadFloats(json, channels, static_cast<int>(json.size()))) {
+            return error;
         }
         out = Color(channels[0], channels[1], channels[2], channels[3]);
         return std::nullopt;
@@ -153,10 +172,11 @@ std::optional<std::string> ReadReference(const nlohmann::json& json, const ReadC
         out = nullptr;
         return std::nullopt;
     }
-    if (!json.is_object() || json.size() != 1 || !json.contains("ref") || !json["ref"].is_string()) {
+    const auto ref = json.is_object() && json.size() == 1 ? json.find("ref") : json.end();
+    if (ref == json.end() || !ref->is_string()) {
         return "expected a reference {\"ref\": \"id\"} or null";
     }
-    const std::string id = json["ref"].get<std::string>();
+    const std::string& id = ref->get_ref<const std::string&>();
     out = context.Lookup(id);
     if (out == nullptr) {
         return "reference \"" + id + "\" names nothing in this file";
@@ -170,7 +190,10 @@ std::optional<std::string> FieldCodec<glm::quat>::Read(glm::quat& out, const nlo
                                                        const ReadContext&) {
     glm::vec3 euler;
     if (auto error = detail::ReadFloats(json, &euler[0], 3)) {
-        return "expected Euler angles as a list of 3 numbers";
+        // A number out of range says so; any other shape gets the form to write.
+        const bool rightShape = (json.is_array() && json.size() == 3) || json.is_object();
+        return rightShape && detail::AllNumbers(json) ? *error
+                                                      : "expected Euler angles as a list of 3 numbers";
     }
     out = math::FromEuler(euler);
     return std::nullopt;

@@ -1,21 +1,24 @@
 // The registry of component types and their reflected fields, which content files and clones use.
 #pragma once
 
+#include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Transform.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <tsl/robin_map.h>
 
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,16 +33,20 @@ namespace engine {
 
 // Maps objects of an original tree to their copies while a clone is made.
 struct RemapTable {
-    std::unordered_map<const Object*, Object*> map;
+    // Open addressing: a copy adds three or more entries per object, none of them a heap node.
+    tsl::robin_map<const Object*, Object*> map;
     Object* Map(Object* object) const {
         auto it = map.find(object);
         return it == map.end() ? object : it->second;
     }
 };
 
-// What a field reader needs: the ids declared in the file, for references.
+class AssetCache;
+
+// What a field reader needs: the ids declared in the file, for references, and the assets.
 struct ReadContext {
     std::unordered_map<std::string, Object*> ids;
+    AssetCache* assets = nullptr;
     Object* Lookup(const std::string& id) const {
         auto it = ids.find(id);
         return it == ids.end() ? nullptr : it->second;
@@ -120,14 +127,27 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
     }
 };
 
+namespace detail {
+// A finite number that V can hold: a double beyond a float's range would turn into infinity.
+template <class V>
+std::optional<std::string> ReadReal(const nlohmann::json& json, V& out) {
+    if (!json.is_number()) {
+        return "expected a number";
+    }
+    const double value = json.get<double>();
+    if (!std::isfinite(value) || std::abs(value) > static_cast<double>(std::numeric_limits<V>::max())) {
+        return std::is_same_v<V, float> ? "expected a number within a float's range"
+                                        : "expected a finite number";
+    }
+    out = static_cast<V>(value);
+    return std::nullopt;
+}
+} // namespace detail
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : CopyByValue<V> {
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {
-        if (!json.is_number()) {
-            return "expected a number";
-        }
-        out = json.get<V>();
-        return std::nullopt;
+        return detail::ReadReal(json, out);
     }
 };
 
@@ -231,13 +251,22 @@ struct FieldCodec<Handle<T>> {
 private:
     // A reference to an object stands for its transform or its first component of type T.
     static T* Resolve(Object* target) {
-        if (auto* typed = dynamic_cast<T*>(target)) {
-            return typed;
+        if (typeid(*target) == typeid(T)) {
+            return static_cast<T*>(target);
         }
         if constexpr (std::is_base_of_v<Component, T>) {
-            if (auto* object = dynamic_cast<GameObject*>(target)) {
-                return object->GetComponent<T>();
+            // GameObject is final, so its exact type tells an object without a cast.
+            if (typeid(*target) == typeid(GameObject)) {
+                auto& object = static_cast<GameObject&>(*target);
+                if constexpr (std::is_same_v<T, Transform>) {
+                    return &object.GetTransform();
+                } else {
+                    return object.GetComponent<T>();
+                }
             }
+        }
+        if (auto* typed = dynamic_cast<T*>(target)) {
+            return typed;
         }
         if constexpr (std::is_same_v<T, GameObject>) {
             if (auto* component = dynamic_cast<Component*>(target)) {
@@ -245,6 +274,26 @@ private:
             }
         }
         return nullptr;
+    }
+};
+
+namespace detail {
+// Resolves {"asset": "PATH"} (or null) through the world's asset cache, with T's loader.
+std::optional<std::string> ReadAsset(const nlohmann::json& json, const ReadContext& context,
+                                     const std::type_info& type, std::shared_ptr<Asset>& out);
+} // namespace detail
+
+template <class T>
+struct FieldCodec<AssetRef<T>> : CopyByValue<AssetRef<T>> {
+    static std::optional<std::string> Read(AssetRef<T>& out, const nlohmann::json& json,
+                                           const ReadContext& context) {
+        std::shared_ptr<Asset> asset;
+        if (auto error = detail::ReadAsset(json, context, typeid(T), asset)) {
+            return error;
+        }
+        // The cache keeps each asset under the type whose loader made it.
+        out = AssetRef<T>(std::static_pointer_cast<T>(std::move(asset)));
+        return std::nullopt;
     }
 };
 
@@ -272,18 +321,78 @@ struct FieldCodec<std::vector<V>> {
     }
 };
 
+namespace detail {
+template <class V>
+constexpr bool kHasSign = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+template <int N, class S>
+constexpr bool kHasSign<glm::vec<N, S, glm::defaultp>> = true;
+
+template <class V>
+bool AnyNegative(const V& value) {
+    if constexpr (std::is_arithmetic_v<V>) {
+        return value < V{};
+    } else {
+        for (int i = 0; i < V::length(); ++i) {
+            if (value[i] < 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+}
+template <class V>
+struct IsVector : std::false_type {};
+template <class V>
+struct IsVector<std::vector<V>> : std::true_type {};
+template <class V>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {};
+
+// Whether reading V may look up the ids of the file (a reference), so that it has to wait until
+// the whole file is read. Types this header does not know are assumed to.
+template <class V>
+constexpr bool NeedsIds() {
+    if constexpr (IsVector<V>::value) {
+        return NeedsIds<typename V::value_type>();
+    } else {
+        return !(std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
+                 std::is_same_v<V, Color> || std::is_same_v<V, glm::quat> || kHasSign<V> ||
+                 IsAssetRef<V>::value);
+    }
+}
+} // namespace detail
+
 struct FieldInfo {
     std::string name;
-    std::function<std::optional<std::string>(Component&, const nlohmann::json&, const ReadContext&)> read;
+    // Negative values are refused (sizes, radii, heights).
+    bool nonNegative = false;
+    // Whether the value has a sign that `nonNegative` can check.
+    bool hasSign = false;
+    // Read after the whole file, once every id is declared.
+    bool needsIds = true;
+    std::function<std::optional<std::string>(Component&, const nlohmann::json&, const ReadContext&, bool)>
+        read;
     std::function<void(const Component&, Component&, const RemapTable&)> copy;
+
+    // Sets the field from content; on an error the field keeps its value.
+    std::optional<std::string> Read(Component& component, const nlohmann::json& json,
+                                    const ReadContext& context) const {
+        return read(component, json, context, nonNegative);
+    }
 };
 
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
+    // Null for an abstract type: it lends its fields to derived types but has no instances.
     std::function<std::unique_ptr<Component>()> create;
+    // A kind of transform: an object's own transform, never an added component.
+    bool isTransform = false;
     std::vector<FieldInfo> fields;
     std::vector<std::type_index> bases;
+    // Own fields and those of registered bases, bases first; filled on first use.
+    mutable std::optional<std::vector<const FieldInfo*>> allFields;
 };
 
 class TypeRegistry {
@@ -293,38 +402,83 @@ public:
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
     // Own fields and those of registered base types, bases first.
-    std::vector<const FieldInfo*> AllFields(const ComponentType& type) const;
+    const std::vector<const FieldInfo*>& AllFields(const ComponentType& type) const;
     const FieldInfo* FindField(const ComponentType& type, std::string_view name) const;
 
 private:
+    void CollectFields(const ComponentType& type, std::vector<const FieldInfo*>& out) const;
+
     std::vector<std::unique_ptr<ComponentType>> m_types;
-    std::map<std::string, const ComponentType*, std::less<>> m_byName;
+    // Looked up once per component read: hashed, and by string_view without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, const ComponentType*, NameHash, std::equal_to<>> m_byName;
     std::unordered_map<std::type_index, const ComponentType*> m_byType;
 };
 
 template <class T>
 class TypeBuilder {
 public:
+    using Type = T;
+
     explicit TypeBuilder(ComponentType& type) : m_type(type) {}
 
-    // Takes over the fields of a registered base type.
+    // Takes over the fields of a registered base type (which may be abstract).
     template <class B>
     requires std::is_base_of_v<B, T> TypeBuilder& Base() {
         m_type.bases.emplace_back(typeid(B));
         return *this;
     }
 
+    // A field under a content name, by member pointer (members of a base class included).
     template <class V, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, V C::*member) {
+        return Field(
+            std::move(name), [member](auto& self) -> auto& { return self.*member; });
+    }
+
+    // A field under a content name, through an accessor that returns the member; ENGINE_FIELD
+    // writes both from the member's name.
+    template <class Access>
+    requires std::is_lvalue_reference_v<std::invoke_result_t<Access&, T&>> TypeBuilder&
+    Field(std::string name, Access access) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Access&, T&>>;
         FieldInfo field;
         field.name = std::move(name);
-        field.read = [member](Component& component, const nlohmann::json& json, const ReadContext& context) {
-            return FieldCodec<V>::Read(static_cast<T&>(component).*member, json, context);
+        field.hasSign = detail::kHasSign<V>;
+        field.needsIds = detail::NeedsIds<V>();
+        field.read = [access](Component& component, const nlohmann::json& json, const ReadContext& context,
+                              bool nonNegative) -> std::optional<std::string> {
+            V& target = access(static_cast<T&>(component));
+            if constexpr (detail::kHasSign<V>) {
+                if (nonNegative) {
+                    V value = target;
+                    if (auto error = FieldCodec<V>::Read(value, json, context)) {
+                        return error;
+                    }
+                    if (detail::AnyNegative(value)) {
+                        return "must not be negative";
+                    }
+                    target = value;
+                    return std::nullopt;
+                }
+            }
+            return FieldCodec<V>::Read(target, json, context);
         };
-        field.copy = [member](const Component& src, Component& dst, const RemapTable& remap) {
-            FieldCodec<V>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, remap);
+        field.copy = [access](const Component& src, Component& dst, const RemapTable& remap) {
+            FieldCodec<V>::Copy(access(static_cast<const T&>(src)), access(static_cast<T&>(dst)), remap);
         };
         m_type.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // Refuses negative values in the field added last (a size, a radius, a height).
+    TypeBuilder& NonNegative() {
+        assert(!m_type.fields.empty() && m_type.fields.back().hasSign &&
+               "NonNegative follows a field of numbers");
+        m_type.fields.back().nonNegative = true;
         return *this;
     }
 
@@ -333,17 +487,21 @@ private:
 };
 
 // Registers T under its name; T's fields come from `static void Reflect(TypeBuilder<T>&)`.
+// An abstract T registers as a base: its fields pass to the types that name it with Base<T>().
 template <class T>
 bool RegisterComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     ComponentType type;
     type.name = std::move(name);
     type.type = typeid(T);
-    type.create = [] {
-        auto component = std::make_unique<T>();
-        detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
-        return std::unique_ptr<Component>(std::move(component));
-    };
+    type.isTransform = std::is_base_of_v<Transform, T>;
+    if constexpr (!std::is_abstract_v<T>) {
+        type.create = [] {
+            auto component = std::make_unique<T>();
+            detail::ComponentAccess::SetSteps(*component, detail::StepsOf<T>());
+            return std::unique_ptr<Component>(std::move(component));
+        };
+    }
     if constexpr (requires(TypeBuilder<T> & builder) { T::Reflect(builder); }) {
         TypeBuilder<T> builder(type);
         T::Reflect(builder);

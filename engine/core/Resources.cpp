@@ -28,7 +28,7 @@ std::filesystem::path ResourceCache::FileFor(const std::string& path) const {
 }
 
 bool ResourceCache::Exists(const std::string& path) const {
-    if (m_templates.contains(path)) {
+    if (auto it = m_templates.find(path); it != m_templates.end() && it->second.root) {
         return true;
     }
     const std::filesystem::path file = FileFor(path);
@@ -37,10 +37,17 @@ bool ResourceCache::Exists(const std::string& path) const {
 }
 
 GameObject* ResourceCache::Load(const std::string& path) {
-    if (auto it = m_templates.find(path); it != m_templates.end()) {
-        if (GameObject* cached = it->second.Get()) {
-            return cached;
-        }
+    const Entry* entry = Read(path, nullptr, 0);
+    return entry != nullptr ? entry->root.Get() : nullptr;
+}
+
+const ResourceCache::Entry* ResourceCache::LoadWithin(const std::string& path, ContentLoad& load, int level) {
+    return Read(path, &load, level);
+}
+
+const ResourceCache::Entry* ResourceCache::Read(const std::string& path, ContentLoad* load, int level) {
+    if (auto it = m_templates.find(path); it != m_templates.end() && it->second.root) {
+        return &it->second;
     }
     const std::filesystem::path file = FileFor(path);
     if (file.empty()) {
@@ -51,13 +58,46 @@ GameObject* ResourceCache::Load(const std::string& path) {
         Log::Error("[Resources] - \"" + path + "\" contains a copy of itself.");
         return nullptr;
     }
-    m_loading.push_back(path);
-    GameObject* root = ContentReader(m_world, file, true).ReadTemplate();
-    m_loading.pop_back();
-    if (root != nullptr) {
-        m_templates[path] = Handle<GameObject>(root);
+    if (load != nullptr) {
+        if (load->exhausted) {
+            return nullptr;
+        }
+        if (static_cast<int>(m_loading.size()) >= kMaxContentDepth) {
+            load->stop = ContentLoad::Stop::Depth;
+            load->stoppedIn = path;
+            return nullptr;
+        }
     }
-    return root;
+    m_loading.push_back(path);
+    GameObject* root = load != nullptr ? ContentReader(m_world, file, path, *load, level).ReadTemplate()
+                                       : ContentReader(m_world, file, true).ReadTemplate();
+    m_loading.pop_back();
+    if (load != nullptr && load->stop != ContentLoad::Stop::None) {
+        // Cut short by where this copy stood in the load, not by the template itself: keep nothing.
+        if (root != nullptr) {
+            load->created -= m_world.DiscardDetached(*root);
+        }
+        return nullptr;
+    }
+    if (root == nullptr) {
+        return nullptr;
+    }
+    Entry& entry = m_templates[path];
+    entry.root = root;
+    entry.height = 0;
+    entry.objects = 0;
+    // Measured without recursion: a tree may stand as deep as the content cap allows.
+    std::vector<std::pair<const Transform*, int>> stack{{&root->GetTransform(), 0}};
+    while (!stack.empty()) {
+        const auto [transform, depth] = stack.back();
+        stack.pop_back();
+        ++entry.objects;
+        entry.height = std::max(entry.height, depth);
+        for (const Transform* child : transform->Children()) {
+            stack.emplace_back(child, depth + 1);
+        }
+    }
+    return &entry;
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class World;
+struct ContentLoad;
 
 class ResourceCache {
 public:
@@ -31,9 +33,26 @@ public:
     std::filesystem::path FileFor(const std::string& path) const;
 
 private:
+    friend class ContentReader;
+
+    struct Entry {
+        Handle<GameObject> root;
+        // Levels below the root, and objects in the tree: what one copy adds to a load.
+        int height = 0;
+        std::size_t objects = 0;
+    };
+
+    // A template copied by a file that `load` is reading, its root `level` levels down. Null when
+    // it cannot be read, or when `load` stopped at a cap inside it (its partial tree is dropped).
+    const Entry* LoadWithin(const std::string& path, ContentLoad& load, int level);
+    // Reads the file, inside `load` when one is given, and keeps the tree when it is whole.
+    const Entry* Read(const std::string& path, ContentLoad* load, int level);
+
     World& m_world;
-    std::map<std::string, Handle<GameObject>, std::less<>> m_templates;
+    std::map<std::string, Entry, std::less<>> m_templates;
     std::vector<std::string> m_loading;
+    // The text of the file being parsed, shared by every reader of this world.
+    std::string m_text;
 };
 
 // Checks a relative content path: no root, no "..", not empty.

@@ -1,6 +1,7 @@
 // World construction, the current-world link, systems and the frame.
 #include "engine/core/World.h"
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Resources.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ std::vector<World*>& LiveWorlds() {
 
 World::World(WorldSettings settings)
     : m_settings(std::move(settings)), m_random(m_settings.seed), m_store(m_settings.storeFile),
-      m_resources(std::make_unique<ResourceCache>(*this)) {
+      m_resources(std::make_unique<ResourceCache>(*this)), m_assets(std::make_unique<AssetCache>(*this)) {
     LiveWorlds().push_back(this);
 }
 
@@ -170,23 +171,39 @@ std::uint64_t World::StateHash() const {
             mix(&value, sizeof value);
         }
     };
-    std::vector<GameObject*> order;
-    for (Transform* root : m_roots) {
-        PreOrder(root->GetGameObject(), order);
+    // Depth first in tree order, without recursion, each path built on its parent's: a deep chain's
+    // names are not joined again for every object below them.
+    constexpr std::size_t kRoot = std::string::npos;
+    std::string path;
+    std::vector<std::pair<const Transform*, std::size_t>> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) {
+        stack.emplace_back(*it, kRoot);
     }
-    for (const GameObject* object : order) {
-        const Transform& transform = object->GetTransform();
-        const std::string path = transform.Path();
+    while (!stack.empty()) {
+        const auto [transform, parentLength] = stack.back();
+        stack.pop_back();
+        const GameObject& object = transform->GetGameObject();
+        if (parentLength == kRoot) {
+            path.clear();
+        } else {
+            path.resize(parentLength);
+            path += '/';
+        }
+        path += object.Name();
         mix(path.data(), path.size());
-        const unsigned char active = object->ActiveSelf() ? 1 : 0;
+        const unsigned char active = object.ActiveSelf() ? 1 : 0;
         mix(&active, 1);
-        const glm::vec3 position = transform.Position();
-        const glm::quat rotation = transform.Rotation();
-        const glm::vec3 scale = transform.LossyScale();
+        const glm::vec3 position = transform->Position();
+        const glm::quat rotation = transform->Rotation();
+        const glm::vec3 scale = transform->LossyScale();
         mixFloats(&position.x, 3);
         const float q[4] = {rotation.w, rotation.x, rotation.y, rotation.z};
         mixFloats(q, 4);
         mixFloats(&scale.x, 3);
+        const auto& children = transform->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.emplace_back(*it, path.size());
+        }
     }
     return hash;
 }

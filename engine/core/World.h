@@ -8,7 +8,10 @@
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 
+#include <tsl/robin_map.h>
+
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +25,7 @@
 
 namespace engine {
 
+class AssetCache;
 class ResourceCache;
 struct RemapTable;
 
@@ -30,6 +34,8 @@ struct WorldSettings {
     // Where the store's file lives; empty keeps the store in memory.
     std::filesystem::path storeFile;
     std::uint64_t seed = 1;
+    // Objects one scene or template load may create, its template copies included.
+    std::size_t maxObjectsPerLoad = 100000;
 };
 
 // The frame, in this order (systems in each phase by their SystemOrder):
@@ -70,6 +76,7 @@ public:
     RandomSource& GetRandom() { return m_random; }
     Store& GetStore() { return m_store; }
     ResourceCache& Resources() { return *m_resources; }
+    AssetCache& Assets() { return *m_assets; }
 
     // A new active object at the root, or under `parent` keeping local values.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -96,11 +103,12 @@ public:
         return static_cast<T*>(CloneFor(component, parent));
     }
 
-    // Loads "content/scenes/NAME.json" at the end of the frame, replacing the current scene.
+    // Loads "content/scenes/NAME.json" at the end of the frame, replacing the current scene: once
+    // the file reads as a scene, the old scene's objects are destroyed, then the new ones are made.
     void LoadScene(std::string name);
     // Loads a scene now when called between frames; inside a frame, or from a lifecycle step run
     // between frames, it waits for the end of the (next) frame. False, with a log error, when it
-    // cannot be read.
+    // cannot be read or is not a scene; the current scene then stays.
     bool LoadSceneNow(const std::string& name);
     const std::string& SceneName() const { return m_sceneName; }
     bool SceneExists(const std::string& name) const;
@@ -171,6 +179,8 @@ public:
     void Adopt(GameObject& root, Transform* parent);
     // A detached copy of a tree with every reflected field, references into it remapped.
     GameObject& CopyDetached(const GameObject& original, bool asTemplate, RemapTable& remap);
+    // Frees a detached tree that never went live (a template cut short); returns its object count.
+    std::size_t DiscardDetached(GameObject& root);
 
 private:
     friend class GameObject;
@@ -190,8 +200,6 @@ private:
         World& m_world;
     };
 
-    // The object and its descendants, parents before children.
-    static void PreOrder(GameObject& object, std::vector<GameObject*>& out);
     // Calls `visit` on the object and its descendants, depth first, parents before children and
     // siblings in order, going below an object only when `visit` returns true. Without recursion,
     // so deep chains cannot exhaust the stack; `visit` must not change the tree.
@@ -243,8 +251,11 @@ private:
     RandomSource m_random;
     Store m_store;
     std::unique_ptr<ResourceCache> m_resources;
+    std::unique_ptr<AssetCache> m_assets;
 
-    std::unordered_map<int, std::unique_ptr<GameObject>> m_objects;
+    // Every object by instance id, live, detached or template; open addressing keeps an object's
+    // creation to its own allocations.
+    tsl::robin_map<int, std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_updateList;
     std::vector<Component*> m_lateList;

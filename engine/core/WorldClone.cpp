@@ -26,7 +26,9 @@ GameObject& World::CopyNode(const GameObject& original, Transform* parent, bool 
     copy.m_tag = original.m_tag;
     copy.m_layer = original.m_layer;
     copy.m_activeSelf = original.m_activeSelf;
+    copy.m_components.reserve(original.m_components.size());
     Transform& transform = copy.GetTransform();
+    transform.m_children.reserve(original.GetTransform().m_children.size());
     transform.m_localPosition = original.GetTransform().LocalPosition();
     transform.m_localRotation = original.GetTransform().LocalRotation();
     transform.m_localScale = original.GetTransform().LocalScale();

@@ -13,13 +13,6 @@ int NextIndexSlot() {
 }
 } // namespace detail
 
-void World::PreOrder(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (Transform* child : object.GetTransform().Children()) {
-        PreOrder(child->GetGameObject(), out);
-    }
-}
-
 GameObject& World::CreateDetached(std::string name, bool isTemplate, std::unique_ptr<Transform> transform) {
     std::unique_ptr<GameObject> object(
         new GameObject(*this, std::move(name), isTemplate, std::move(transform)));

@@ -17,6 +17,16 @@ void World::SurviveSceneLoads(GameObject& object) {
     object.m_survivesLoad = true;
 }
 
+std::size_t World::DiscardDetached(GameObject& root) {
+    std::size_t count = 0;
+    VisitSubtree(root, [&count](GameObject&) {
+        ++count;
+        return true;
+    });
+    FreeTree(root);
+    return count;
+}
+
 bool World::SceneExists(const std::string& name) const {
     if (!IsSafeContentPath(name)) {
         return false;
@@ -46,13 +56,13 @@ bool World::ReplaceScene(const std::string& name) {
     }
     const std::filesystem::path file = m_settings.contentDir / "scenes" / (name + ".json");
     ContentReader reader(*this, file, false);
-    auto roots = reader.ReadScene();
-    if (!roots) {
+    if (!reader.OpenScene()) {
         std::string message = "[World] - Scene \"" + name + "\" could not be loaded";
         message += m_sceneName.empty() ? "." : "; the current scene stays.";
         Log::Error(message);
         return false;
     }
+    // The old scene goes before the new one is made, so that the two never take memory at once.
     for (GameObject* root : RootObjects()) {
         if (!root->m_survivesLoad) {
             Destroy(*root);
@@ -60,7 +70,7 @@ bool World::ReplaceScene(const std::string& name) {
     }
     DestroyMarked();
     m_sceneName = name;
-    for (GameObject* root : *roots) {
+    for (GameObject* root : reader.ReadSceneObjects()) {
         Adopt(*root, nullptr);
     }
     return true;

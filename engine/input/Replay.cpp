@@ -1,5 +1,7 @@
 #include "engine/input/Replay.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,71 +14,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kPointerNames[] = {"down", "move", "up"};
-
-// Takes the parser's events without building anything, to learn where and why a text fails.
-class ErrorLocator final : public json::json_sax_t {
-public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(json::number_integer_t) override { return true; }
-    bool number_unsigned(json::number_unsigned_t) override { return true; }
-    bool number_float(json::number_float_t, const json::string_t&) override { return true; }
-    bool string(json::string_t&) override { return true; }
-    bool binary(json::binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(json::string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const json::exception& error) override {
-        offset = position;
-        what = error.what();
-        return false;
-    }
-
-    std::size_t offset = 0;
-    std::string what;
-};
-
-// The parser's own words without its exception tag and its idea of the place.
-std::string ParserReason(std::string what) {
-    if (auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) {
-        what.erase(0, tag + 2);
-    }
-    if (what.rfind("parse error", 0) == 0) {
-        if (auto colon = what.find(": "); colon != std::string::npos) {
-            what.erase(0, colon + 2);
-        }
-    }
-    return what;
-}
-
-// Parses `text` into `document`, or returns what is wrong and where: the parser would take a NUL
-// byte for the end of the text and ignore whatever follows.
-std::string ParseJson(std::string_view text, json& document) {
-    const std::size_t nul = text.find('\0');
-    std::size_t offset = nul;
-    std::string reason = "a NUL byte";
-    if (nul == std::string_view::npos) {
-        try {
-            document = json::parse(text);
-            return {};
-        } catch (const json::exception&) {
-            ErrorLocator locator;
-            json::sax_parse(text, &locator);
-            offset = locator.offset;
-            reason = ParserReason(locator.what);
-        }
-    } else {
-        ++offset;
-    }
-    const std::string_view before = text.substr(0, offset);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lineStart = before.rfind('\n');
-    const std::size_t column = lineStart == std::string_view::npos ? offset : offset - lineStart - 1;
-    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           reason;
-}
 
 bool IsWhole(const json& value, long long low, long long high) {
     if (!value.is_number_integer() && !value.is_number_unsigned()) {
@@ -172,8 +109,8 @@ Replay::LoadResult Replay::Parse(std::string_view text, const std::string& sourc
                                  const ReplayLimits& limits) {
     auto fail = [&source](const std::string& what) { return LoadResult{nullptr, source + ": " + what, {}}; };
     json document;
-    if (std::string problem = ParseJson(text, document); !problem.empty()) {
-        return fail(problem);
+    if (auto problem = ParseJsonText(text, document)) {
+        return fail("not valid JSON " + *problem);
     }
     if (!document.is_object() || !document.contains("frames") || !document["frames"].is_array()) {
         return fail("expected an object with a \"frames\" list");

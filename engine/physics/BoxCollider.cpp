@@ -8,7 +8,7 @@ ENGINE_REGISTER_COMPONENT(BoxCollider, "BoxCollider");
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     ReflectCollider(t);
-    t.Field("Size", &BoxCollider::m_size);
+    t.Field("Size", &BoxCollider::m_size).NonNegative();
 }
 
 ColliderShape BoxCollider::WorldShape() const {

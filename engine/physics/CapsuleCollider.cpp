@@ -11,7 +11,10 @@ ENGINE_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider");
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     ReflectCollider(t);
-    t.Field("Radius", &CapsuleCollider::m_radius).Field("Height", &CapsuleCollider::m_height);
+    t.Field("Radius", &CapsuleCollider::m_radius)
+        .NonNegative()
+        .Field("Height", &CapsuleCollider::m_height)
+        .NonNegative();
 }
 
 ColliderShape ScaledCapsule(float radius, float height, const glm::vec3& scale) {

@@ -26,7 +26,9 @@ constexpr float kSameSurface = 0.99f;
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
     ReflectCollider(t);
     t.Field("Radius", &CharacterController::m_radius)
+        .NonNegative()
         .Field("Height", &CharacterController::m_height)
+        .NonNegative()
         .Field("SkinWidth", &CharacterController::m_skinWidth)
         .Field("StepOffset", &CharacterController::m_stepOffset)
         .Field("SlopeLimit", &CharacterController::m_slopeLimit);

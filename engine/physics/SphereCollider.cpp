@@ -11,7 +11,7 @@ ENGINE_REGISTER_COMPONENT(SphereCollider, "SphereCollider");
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     ReflectCollider(t);
-    t.Field("Radius", &SphereCollider::m_radius);
+    t.Field("Radius", &SphereCollider::m_radius).NonNegative();
 }
 
 ColliderShape SphereCollider::WorldShape() const {

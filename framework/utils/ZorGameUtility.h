@@ -1,7 +1,11 @@
-// Static helpers about the device and its locale: an identifier, Unix time, countries of languages.
+// Static helpers about the device and its locale: an identifier, Unix time, countries of languages;
+// and two for UI code: copies of an item, and what lies under the pointer.
 #pragma once
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/ui/UiSystem.h"
 
 #include <chrono>
 #include <cmath>
@@ -51,6 +55,26 @@ public:
     static std::string GetCountryName(engine::SystemLanguage language);
     // Every language of the code table, in table order.
     static std::vector<engine::SystemLanguage> GetAllSystemLanguage();
+
+    // A new list of the UI elements under the pointer, topmost first, as the current world's UI
+    // system casts them.
+    static std::vector<engine::ui::RaycastResult> GetEventSystemRaycastResults();
+    // `count` active copies of `unit`'s object, each under `parent` (when given) with the copy's
+    // local values; their components of type T, in the order made.
+    template <class T>
+    static std::vector<T*> CreateUIObjs(engine::Transform* parent, const T& unit, int count) {
+        std::vector<T*> created;
+        engine::World& world = unit.GetGameObject().GetWorld();
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject& copy = world.Clone(unit.GetGameObject());
+            copy.SetActive(true);
+            if (parent != nullptr) {
+                copy.GetTransform().SetParent(parent, false);
+            }
+            created.push_back(copy.template GetComponent<T>());
+        }
+        return created;
+    }
 
 private:
     static std::int64_t LocalToUtcSeconds(std::int64_t localSeconds);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,6 +30,35 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(Target, "Target");
 
+// An abstract base whose fields, named once from private members, pass to every derived shape.
+class Shape : public engine::Component {
+public:
+    virtual float Area() const = 0;
+    const engine::Color& Fill() const { return m_fill; }
+    int Order() const { return m_order; }
+    static void Reflect(engine::TypeBuilder<Shape>& t) {
+        t.Field(ENGINE_FIELD(m_fill)).Field(ENGINE_FIELD(m_order));
+    }
+
+private:
+    engine::Color m_fill = engine::Color::White();
+    int m_order = 0;
+};
+ENGINE_REGISTER_COMPONENT(Shape, "Shape");
+
+class Disc : public Shape {
+public:
+    float Area() const override { return m_radius * m_radius * 3.0f; }
+    float Radius() const { return m_radius; }
+    static void Reflect(engine::TypeBuilder<Disc>& t) {
+        t.Base<Shape>().Field(ENGINE_FIELD(m_radius)).NonNegative();
+    }
+
+private:
+    float m_radius = 1.0f;
+};
+ENGINE_REGISTER_COMPONENT(Disc, "Disc");
+
 // One field of every kind content can set.
 class Tuning : public engine::Component {
 public:
@@ -46,6 +76,8 @@ public:
     Handle<Target> Aim;
     std::vector<Handle<Target>> Targets;
     std::vector<float> Steps;
+    glm::vec3 Size{1.0f};
+    Handle<Shape> Outline;
 
     static void Reflect(engine::TypeBuilder<Tuning>& t) {
         t.Field("Speed", &Tuning::Speed)
@@ -61,7 +93,10 @@ public:
             .Field("Anchor", &Tuning::Anchor)
             .Field("Aim", &Tuning::Aim)
             .Field("Targets", &Tuning::Targets)
-            .Field("Steps", &Tuning::Steps);
+            .Field("Steps", &Tuning::Steps)
+            .Field("Size", &Tuning::Size)
+            .NonNegative()
+            .Field("Outline", &Tuning::Outline);
     }
 };
 ENGINE_REGISTER_COMPONENT(Tuning, "Tuning");
@@ -164,6 +199,33 @@ TEST_F(Content, CloneRemapsInsideAndKeepsOutside) {
     EXPECT_TRUE(copiedInner.ActiveInHierarchy());
 }
 
+TEST_F(Content, AbstractBasesLendTheirFieldsAndTakeAnyDerivedComponent) {
+    Resource("Shapes", R"({"name": "A", "components": [
+        {"type": "Disc", "id": "d", "fields": {"m_fill": "#ff0000", "m_order": 2, "m_radius": 3}},
+        {"type": "Tuning", "fields": {"Outline": {"ref": "d"}}}],
+      "children": [{"name": "B", "id": "b", "components": [{"type": "Disc"}]},
+                   {"name": "C", "components": [{"type": "Tuning", "fields": {"Outline": {"ref": "b"}}}]}]})");
+    engine::LogCapture log;
+    GameObject* shapes = world->Resources().Load("Shapes");
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+
+    GameObject& copy = world->Clone(*shapes);
+    const Disc* disc = copy.GetComponent<Disc>();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->Fill(), engine::Color(1, 0, 0));
+    EXPECT_EQ(disc->Order(), 2);
+    EXPECT_EQ(disc->Radius(), 3.0f);
+    EXPECT_EQ(copy.GetComponent<Tuning>()->Outline.Get(), disc);
+    // A reference to an object stands for its first component of the base type.
+    const GameObject& b = copy.GetTransform().Find("B")->GetGameObject();
+    EXPECT_EQ(copy.GetTransform().Find("C")->GetGameObject().GetComponent<Tuning>()->Outline.Get(),
+              b.GetComponent<Disc>());
+    EXPECT_EQ(world->FindAll<Shape>().size(), 2u);
+    // An abstract type has no instances to add.
+    EXPECT_EQ(copy.AddComponent("Shape"), nullptr);
+}
+
 TEST_F(Content, NestedTemplatesAndScenes) {
     Resource("Parts/Page", R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
     folder.Write("scenes/Game.json", R"({"objects": [
@@ -191,12 +253,18 @@ TEST_F(Content, NestedTemplatesAndScenes) {
 
 struct BadCase {
     const char* name;
-    const char* json;
+    std::string_view json;
     const char* error; // how the line goes on after "[Content] - FILE: "
 };
 
 const BadCase kBadCases[] = {
-    {"bad JSON", R"({"name": )", "bad JSON, parse error at line 1, column 10"},
+    {"bad JSON", R"({"name": )", "bad JSON at line 1, column 10: syntax error while parsing value"},
+    {"number too large for a double", "{\"name\": \"A\",\n \"position\": [1e400, 0, 0]}",
+     "bad JSON at line 2, column 19: number overflow parsing '1e400'"},
+    {"negative number too large for a double", R"({"name": "A", "scale": -1e999})",
+     "bad JSON at line 1, column 29: number overflow parsing '-1e999'"},
+    {"NUL byte", std::string_view("{\"name\": \"A\"}\0\"rest\"", 19),
+     "bad JSON at line 1, column 14: a NUL byte"},
     {"unknown component", R"({"name": "A", "components": [{"type": "Nope"}]})",
      "A: unknown component \"Nope\""},
     {"unknown field", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Sped": 1}}]})",
@@ -230,6 +298,46 @@ const BadCase kBadCases[] = {
      "A: \"layer\" must name a layer or be a number from 0 to 31"},
     {"layer number too large", R"({"name": "A", "layer": 4294967297})",
      "A: \"layer\" must name a layer or be a number from 0 to 31"},
+    {"float out of range", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Speed": 1e39}}]})",
+     "A Tuning.Speed: expected a number within a float's range"},
+    {"position out of range", R"({"name": "A", "position": [1e308, 0, 0]})",
+     "A: \"position\": item 0: expected a number within a float's range"},
+    {"axis out of range",
+     R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Direction": {"y": -1e39}}}]})",
+     "A Tuning.Direction: \"y\": expected a number within a float's range"},
+    {"colour out of range",
+     R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Tint": [1, 1e39, 0]}}]})",
+     "A Tuning.Tint: item 1: expected a number within a float's range"},
+    {"rotation out of range", R"({"name": "A", "rotation": [0, 0, 4e38]})",
+     "A: \"rotation\": item 2: expected a number within a float's range"},
+    {"list item out of range",
+     R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Steps": [1, -1e300]}}]})",
+     "A Tuning.Steps: item 1: expected a number within a float's range"},
+    {"negative size",
+     R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Size": [1, -0.5, 1]}}]})",
+     "A Tuning.Size: must not be negative"},
+    {"negative inherited radius",
+     R"({"name": "A", "components": [{"type": "Disc", "fields": {"m_radius": -1}}]})",
+     "A Disc.m_radius: must not be negative"},
+    {"negative box size",
+     R"({"name": "A", "components": [{"type": "BoxCollider", "fields": {"Size": [-1, 1, 1]}}]})",
+     "A BoxCollider.Size: must not be negative"},
+    {"negative sphere radius",
+     R"({"name": "A", "components": [{"type": "SphereCollider", "fields": {"Radius": -0.1}}]})",
+     "A SphereCollider.Radius: must not be negative"},
+    {"negative capsule height",
+     R"({"name": "A", "components": [{"type": "CapsuleCollider", "fields": {"Height": -2}}]})",
+     "A CapsuleCollider.Height: must not be negative"},
+    {"negative controller radius",
+     R"({"name": "A", "components": [{"type": "CharacterController", "fields": {"Radius": -1}}]})",
+     "A CharacterController.Radius: must not be negative"},
+    {"abstract component", R"({"name": "A", "components": [{"type": "Shape"}]})",
+     "A: \"Shape\" is an abstract component type"},
+    {"reference to another type under a base",
+     R"({"name": "A", "components": [{"type": "Target", "id": "t"}, {"type": "Tuning", "fields": {"Outline": {"ref": "t"}}}]})",
+     "A Tuning.Outline: reference \"t\" is not a Shape"},
+    {"structured transform kind", R"({"name": "A", "transform": [[["deep"]]]})",
+     "A: \"transform\" must name a transform kind, not array"},
     {"missing template", R"({"name": "A", "children": [{"template": "Gone"}]})",
      "A/GameObject: template \"Gone\" could not be loaded"},
 };
@@ -238,7 +346,7 @@ TEST_F(Content, EachBadContentCaseIsOneErrorAndLoadingGoesOn) {
     for (const BadCase& bad : kBadCases) {
         SCOPED_TRACE(bad.name);
         const std::string path = std::string("Bad/") + std::to_string(&bad - kBadCases);
-        Resource(path, bad.json);
+        Resource(path, std::string(bad.json));
         engine::LogCapture log;
         GameObject* root = world->Resources().Load(path);
         const std::string file = (folder.Path() / "resources" / (path + ".json")).string();
@@ -259,6 +367,7 @@ TEST_F(Content, EachBadContentCaseIsOneErrorAndLoadingGoesOn) {
                 EXPECT_EQ(tuning->Lives, 3);
                 EXPECT_FALSE(tuning->Aim);
                 EXPECT_TRUE(tuning->Steps.empty());
+                EXPECT_EQ(tuning->Size, glm::vec3(1.0f));
             }
         }
     }
@@ -274,6 +383,25 @@ TEST_F(Content, MissingFilesAndUnsafePaths) {
     EXPECT_FALSE(world->SceneExists("../scenes/x"));
 }
 
+TEST_F(Content, AFileThatIsNotASceneFailsAndTheSceneStays) {
+    folder.Write("scenes/Good.json", R"({"objects": [{"name": "Kept"}]})");
+    ASSERT_TRUE(world->LoadSceneNow("Good"));
+    for (const char* text : {"null", R"({"objects": {}})", "[]", R"({"objects": null})", R"("objects")"}) {
+        SCOPED_TRACE(text);
+        folder.Write("scenes/Odd.json", text);
+        engine::LogCapture log;
+        EXPECT_FALSE(world->LoadSceneNow("Odd"));
+        const std::string file = (folder.Path() / "scenes/Odd.json").string();
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  (std::vector<std::string>{
+                      "[Content] - " + file + ": a scene is {\"objects\": [...]}",
+                      "[World] - Scene \"Odd\" could not be loaded; the current scene stays."}));
+        EXPECT_EQ(world->SceneName(), "Good");
+        ASSERT_EQ(world->RootObjects().size(), 1u);
+        EXPECT_EQ(world->RootObjects()[0]->Name(), "Kept");
+    }
+}
+
 TEST_F(Content, TemplatesAreReadOnceAndCannotBeDestroyed) {
     Resource("One", R"({"name": "One"})");
     GameObject* first = world->Resources().Load("One");
@@ -284,6 +412,110 @@ TEST_F(Content, TemplatesAreReadOnceAndCannotBeDestroyed) {
     world->Step(0.01f);
     EXPECT_EQ(world->Resources().Load("One"), first);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// The objects of a tree, counted without recursion.
+std::size_t TreeSize(const GameObject& root) {
+    std::size_t count = 0;
+    std::vector<const engine::Transform*> stack{&root.GetTransform()};
+    while (!stack.empty()) {
+        const engine::Transform* transform = stack.back();
+        stack.pop_back();
+        ++count;
+        stack.insert(stack.end(), transform->Children().begin(), transform->Children().end());
+    }
+    return count;
+}
+
+TEST_F(Content, ChainsOfTemplateCopiesStopAtTheDepthCapWithOneLine) {
+    // Each link holds the next as a child (the tree deepens) or as its root (only the chain grows).
+    constexpr int kLinks = 400;
+    for (int i = 0; i < kLinks; ++i) {
+        const std::string next = "\"Child/" + std::to_string(i + 1) + "\"";
+        Resource("Child/" + std::to_string(i), R"({"name": "L", "children": [{"template": )" + next + "}]}");
+        Resource("Root/" + std::to_string(i), R"({"template": "Root/)" + std::to_string(i + 1) + "\"}");
+    }
+    Resource("Child/" + std::to_string(kLinks), R"({"name": "End"})");
+    Resource("Root/" + std::to_string(kLinks), R"({"name": "End"})");
+    folder.Write("scenes/Chains.json", R"({"objects": [{"name": "Top", "children": [
+        {"name": "Deep", "template": "Child/0"}, {"name": "Long", "template": "Root/0"}, {"name": "Fine"}]}]})");
+
+    engine::LogCapture log;
+    ASSERT_TRUE(world->LoadSceneNow("Chains"));
+    const std::string scene = (folder.Path() / "scenes/Chains.json").string();
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{"[Content] - " + scene +
+                                      ": Top/Deep: template \"Child/0\" nests copies deeper than 128 levels "
+                                      "(through \"Child/127\"); it is left out",
+                                  "[Content] - " + scene +
+                                      ": Top/Long: template \"Root/0\" nests copies deeper than 128 levels "
+                                      "(through \"Root/128\"); it is left out"}));
+    // The copies that could not be made stand as empty objects; the rest of the scene is there.
+    const engine::Transform& top = world->RootObjects().at(0)->GetTransform();
+    ASSERT_EQ(top.ChildCount(), 3);
+    EXPECT_EQ(top.Find("Fine")->GetGameObject().Name(), "Fine");
+    EXPECT_EQ(top.Find("Deep")->ChildCount(), 0);
+    EXPECT_EQ(world->LiveObjectCount(), 4u);
+
+    // Nothing cut short was kept: a link loaded on its own is whole.
+    GameObject* link = world->Resources().Load("Child/300");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(TreeSize(*link), 101u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+
+    // Kept whole, it is still too tall to be copied 30 levels down.
+    std::string tall = R"({"name": "Link", "template": "Child/300"})";
+    std::string path = "Link";
+    for (int i = 0; i < 30; ++i) {
+        tall = R"({"name": "N", "children": [)" + tall + "]}";
+        path = "N/" + path;
+    }
+    folder.Write("scenes/Tall.json", R"({"objects": [)" + tall + "]}");
+    log.Clear();
+    ASSERT_TRUE(world->LoadSceneNow("Tall"));
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "[Content] - " + (folder.Path() / "scenes/Tall.json").string() + ": " + path +
+                  ": template \"Child/300\" nests copies deeper than 128 levels (through "
+                  "\"Child/300\"); it is left out"}));
+    EXPECT_EQ(world->LiveObjectCount(), 31u);
+}
+
+TEST_F(Content, ALoadStopsAtItsObjectCapWithOneLine) {
+    world = std::make_unique<World>(
+        engine::WorldSettings{.contentDir = folder.Path(), .maxObjectsPerLoad = 1000});
+    // Each level holds two copies of the next: 2^23 objects if nothing stopped it.
+    constexpr int kLevels = 22;
+    for (int i = 0; i < kLevels; ++i) {
+        const std::string next = R"({"template": "Bomb/)" + std::to_string(i + 1) + "\"}";
+        Resource("Bomb/" + std::to_string(i), R"({"name": "B", "children": [)" + next + ", " + next + "]}");
+    }
+    Resource("Bomb/" + std::to_string(kLevels), R"({"name": "End"})");
+    folder.Write("scenes/Bomb.json",
+                 R"({"objects": [{"name": "Before"}, {"name": "Bomb", "template": "Bomb/0"},
+        {"name": "After"}]})");
+    std::string many = R"({"objects": [)";
+    for (int i = 0; i < 1500; ++i) {
+        many += std::string(i > 0 ? "," : "") + R"({"name": "O"})";
+    }
+    folder.Write("scenes/Many.json", many + "]}");
+
+    engine::LogCapture log;
+    ASSERT_TRUE(world->LoadSceneNow("Bomb"));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{"[Content] - " + (folder.Path() / "scenes/Bomb.json").string() +
+                                  ": Bomb: template \"Bomb/0\" would take this load past 1000 objects; it "
+                                  "and the rest are left out"}));
+    EXPECT_EQ(world->LiveObjectCount(), 1u);
+
+    log.Clear();
+    ASSERT_TRUE(world->LoadSceneNow("Many"));
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"[Content] - " + (folder.Path() / "scenes/Many.json").string() +
+                                        ": O: more than 1000 objects in one load; the rest are left out"}));
+    EXPECT_EQ(world->LiveObjectCount(), 1000u);
 }
 
 TEST_F(Content, DamagedFilesNeverCrashTheReader) {

@@ -1,0 +1,80 @@
+#include "ui/LevelProgressUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+
+#include <string>
+
+ENGINE_REGISTER_COMPONENT(LevelProgressUI, "LevelProgressUI");
+
+void LevelProgressUI::Reflect(engine::TypeBuilder<LevelProgressUI>& type) {
+    type.Field("m_root", &LevelProgressUI::m_root)
+        .Field("m_previousLevelTxt", &LevelProgressUI::m_previousLevelTxt)
+        .Field("m_nextLevelTxt", &LevelProgressUI::m_nextLevelTxt)
+        .Field("m_progressBar", &LevelProgressUI::m_progressBar)
+        .Field("m_nextLevelReachImg", &LevelProgressUI::m_nextLevelReachImg)
+        .Field("m_progressIconRoot", &LevelProgressUI::m_progressIconRoot)
+        .Field("m_progressTxt", &LevelProgressUI::m_progressTxt)
+        .Field("m_initBarPos", &LevelProgressUI::m_initBarPos)
+        .Field("m_progressBarImgWidth", &LevelProgressUI::m_progressBarImgWidth);
+}
+
+void LevelProgressUI::Init(int previousLevel, int nextLevel) {
+    if (auto* text = m_previousLevelTxt.Get()) {
+        text->SetText(std::to_string(previousLevel));
+    }
+    if (auto* text = m_nextLevelTxt.Get()) {
+        text->SetText(std::to_string(nextLevel));
+    }
+    UpdateProgress(0.0f);
+    VisibleGotImg(false);
+    if (auto* icon = m_progressIconRoot.Get()) {
+        icon->GetGameObject().SetActive(false);
+    }
+    if (auto* root = m_root.Get()) {
+        root->GetGameObject().SetActive(false);
+    }
+}
+
+void LevelProgressUI::PlayAnim() {
+    engine::Transform* root = m_root.Get();
+    if (root == nullptr) {
+        return;
+    }
+    engine::Tweens::Kill(*root);
+    const float rest = m_initBarPos ? m_initBarPos->LocalPosition().y : root->LocalPosition().y;
+    const glm::vec3 local = root->LocalPosition();
+    root->SetLocalPosition({local.x, rest + 500.0f, local.z});
+    root->GetGameObject().SetActive(true);
+    engine::Tweens::LocalMoveY(*root, rest, 0.6f).SetEase(engine::Ease::OutBack);
+}
+
+void LevelProgressUI::UpdateProgress(float amount) {
+    if (auto* bar = m_progressBar.Get()) {
+        bar->SetFillAmount(amount);
+    }
+    engine::Transform* icon = m_progressIconRoot.Get();
+    if (amount < 1.0f && amount > 0.05f) {
+        if (icon != nullptr) {
+            icon->GetGameObject().SetActive(true);
+            const glm::vec3 local = icon->LocalPosition();
+            icon->SetLocalPosition(
+                {static_cast<float>(m_progressBarImgWidth) * amount - 140.0f, local.y, local.z});
+        }
+        if (auto* text = m_progressTxt.Get()) {
+            text->SetText(std::to_string(static_cast<int>(amount * 100.0f)) + "%");
+        }
+    } else if (icon != nullptr) {
+        icon->GetGameObject().SetActive(false);
+    }
+}
+
+void LevelProgressUI::VisibleGotImg(bool visible) {
+    if (auto* image = m_nextLevelReachImg.Get()) {
+        image->GetGameObject().SetActive(visible);
+    }
+    if (auto* text = m_nextLevelTxt.Get()) {
+        const engine::ui::Image* bar = m_progressBar.Get();
+        text->SetColor(visible || bar == nullptr ? engine::Color::White() : bar->GetColor());
+    }
+}

@@ -1,0 +1,5 @@
+#include "ui/UIPresser.h"
+
+#include "engine/core/Reflection.h"
+
+ENGINE_REGISTER_COMPONENT(UIPresser, "UIPresser");
