@@ -96,6 +96,9 @@ int RunOnPlatform(engine::Platform& platform, const Options& options, const std:
             err << "topple: " << loaded.error << "\n";
             return 1;
         }
+        if (!loaded.warning.empty()) {
+            err << "topple: " << loaded.warning << "\n";
+        }
         input.Attach(std::move(loaded.replay));
     } else if (std::unique_ptr<engine::InputBackend> live = platform.CreateInput()) {
         input.Attach(std::move(live));

@@ -51,6 +51,9 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
             err << "topple: " << loaded.error << "\n";
             return 1;
         }
+        if (!loaded.warning.empty()) {
+            err << "topple: " << loaded.warning << "\n";
+        }
         replayFrames = std::max(1, loaded.replay->Length());
         input.Attach(std::move(loaded.replay));
     }
