@@ -56,7 +56,10 @@ bool ReadRects(const std::filesystem::path& file, const Image& picture,
         return false;
     }
     const glm::vec2 size(static_cast<float>(picture.Width()), static_cast<float>(picture.Height()));
-    for (const auto& [name, rect] : json["sprites"].items()) {
+    for (const auto& item : json["sprites"].items()) {
+        // Plain names, because clang 14 refuses to capture structured bindings in a lambda.
+        const std::string& name = item.key();
+        const nlohmann::json& rect = item.value();
         const auto number = [&](const char* key) {
             return rect.is_object() && rect.contains(key) && rect[key].is_number_integer()
                        ? rect[key].get<int>()
