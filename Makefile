@@ -1,8 +1,10 @@
 # Front door: every target installs what is missing first, then builds with the CMake presets.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# Seconds each fuzz target runs for `make fuzz`.
+SECONDS ?= 60
 
-.PHONY: setup build play test test-asan bench format clean
+.PHONY: setup build play test test-asan bench fuzz format clean
 
 setup:
 	@bash scripts/setup
@@ -28,6 +30,11 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple_bench
 	@./build/release/bench/topple_bench --benchmark_enable_random_interleaving=true $(ARGS)
+
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash tools/fuzz/run $(SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

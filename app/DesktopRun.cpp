@@ -83,6 +83,9 @@ int RunOnPlatform(engine::Platform& platform, const Options& options, const std:
             err << "topple: " << loaded.error << "\n";
             return 1;
         }
+        if (!loaded.warning.empty()) {
+            err << "topple: " << loaded.warning << "\n";
+        }
         replay = std::move(loaded.replay);
     }
     const StartPlan plan = PlanStart(options, replay.get());

@@ -37,6 +37,9 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
             err << "topple: " << loaded.error << "\n";
             return 1;
         }
+        if (!loaded.warning.empty()) {
+            err << "topple: " << loaded.warning << "\n";
+        }
         replay = std::move(loaded.replay);
     }
     const StartPlan plan = PlanStart(options, replay.get());

@@ -11,6 +11,13 @@ if(TOPPLE_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
     target_link_options(topple_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(TOPPLE_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "TOPPLE_FUZZ needs clang's libFuzzer: configure with the fuzz preset")
+    endif()
+    # Coverage for libFuzzer in every library; only the fuzz targets link its driver.
+    target_compile_options(topple_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # A layer is an object library of every .cpp below its folder, so that components which
 # register themselves at start-up are always linked in.

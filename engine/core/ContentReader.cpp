@@ -1,13 +1,12 @@
 #include "engine/core/ContentReader.h"
 
 #include "engine/core/AssetCache.h"
+#include "engine/core/FileText.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
-
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -65,28 +64,6 @@ bool IsKnown(const std::string_view (&names)[N], std::string_view key) {
     return false;
 }
 
-// Reads into `text`, which keeps its capacity from one file to the next: a fresh large block for
-// every file would make the allocator merge all the small blocks the last load freed.
-bool ReadFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in;
-    in.rdbuf()->pubsetbuf(nullptr, 0);
-    in.open(file, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    text.clear();
-    constexpr std::size_t kChunk = 1 << 16;
-    for (;;) {
-        const std::size_t filled = text.size();
-        text.resize(filled + kChunk);
-        in.read(text.data() + filled, static_cast<std::streamsize>(kChunk));
-        text.resize(filled + static_cast<std::size_t>(in.gcount()));
-        if (!in) {
-            return in.eof();
-        }
-    }
-}
-
 // The name content uses for a transform's kind.
 std::string KindName(const Transform& transform) {
     if (typeid(transform) == typeid(Transform)) {
@@ -141,9 +118,12 @@ std::string ContentReader::PathText(const PathNode& path) {
 }
 
 bool ContentReader::Parse() {
+    // The text keeps its capacity from one file to the next: a fresh large block for every file
+    // would make the allocator merge all the small blocks the last load freed.
     std::string& text = m_world.Resources().m_text;
-    if (!ReadFile(m_file, text)) {
-        Error("", "file not found");
+    std::string problem;
+    if (ReadFileText(m_file, kContentFileCap, text, problem) != FileText::Error::None) {
+        Error("", problem);
         return false;
     }
     if (auto problem = ParseJsonText(text, m_document)) {

@@ -1,5 +1,6 @@
 #include "engine/core/Store.h"
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -9,9 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -35,6 +35,9 @@ bool WriteAll(int fd, const std::string& data) {
 } // namespace
 
 Store::Store(std::filesystem::path file) : m_file(std::move(file)) {
+    if (!m_file.empty()) {
+        CheckFolder();
+    }
     Read();
 }
 
@@ -60,25 +63,43 @@ void Store::Read() {
     if (m_file.empty()) {
         return;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(m_file, error)) {
+    const FileText file = ReadFileText(m_file, kStoreFileCap);
+    // A folder that cannot hold the file has been reported already.
+    if (file.error == FileText::Error::NotFound || (!file.Ok() && m_inMemoryOnly)) {
         return;
     }
-    std::ifstream in(m_file, std::ios::binary);
-    std::stringstream buffer;
-    if (!in || !(buffer << in.rdbuf())) {
-        if (std::filesystem::file_size(m_file, error) == 0 && !error) {
-            return;
-        }
-        Log::Error("[Store] - " + m_file.string() + " cannot be read; starting from an empty store.");
+    if (!file.Ok()) {
+        Log::Error("[Store] - " + m_file.string() + ": " + file.problem + "; starting from an empty store.");
         return;
     }
-    const nlohmann::json document = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    // A file created but never written holds nothing yet.
+    if (file.text.empty()) {
+        return;
+    }
+    switch (Decode(file.text, m_values)) {
+    case Decoded::Whole:
+        break;
+    case Decoded::Damaged:
         Log::Error("[Store] - " + m_file.string() + " is damaged; starting from an empty store.");
-        return;
+        break;
+    case Decoded::SomeLeftOut:
+        Log::Error("[Store] - " + m_file.string() +
+                   " holds values that are not 32-bit integers; they are left out.");
+        break;
     }
-    bool damaged = false;
+}
+
+Store::Decoded Store::Decode(std::string_view text, Values& values) {
+    values.clear();
+    // The parser would stop at a NUL byte and take whatever came before as the whole file.
+    if (text.find('\0') != std::string_view::npos) {
+        return Decoded::Damaged;
+    }
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        return Decoded::Damaged;
+    }
+    Decoded result = Decoded::Whole;
     for (const auto& [key, value] : document.items()) {
         // Read as signed, a number above the signed 64-bit range would come back negative.
         const bool inRange =
@@ -88,14 +109,56 @@ void Store::Read() {
                       value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                       value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
         if (inRange) {
-            m_values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+            values[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
         } else {
-            damaged = true;
+            result = Decoded::SomeLeftOut;
         }
     }
-    if (damaged) {
-        Log::Error("[Store] - " + m_file.string() +
-                   " holds values that are not 32-bit integers; they are left out.");
+    return result;
+}
+
+std::string Store::Encode(const Values& values) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        document[key] = value;
+    }
+    return document.dump(1) + "\n";
+}
+
+void Store::CheckFolder() {
+    const std::filesystem::path folder = m_file.has_parent_path() ? m_file.parent_path() : ".";
+    std::string problem;
+    struct stat info {};
+    if (::stat(m_file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        problem = m_file.string() + " is a directory";
+    } else {
+        // The folder is created on the first write: look at the nearest part of it that exists.
+        std::filesystem::path existing = folder;
+        for (;;) {
+            if (::stat(existing.c_str(), &info) == 0) {
+                if (!S_ISDIR(info.st_mode)) {
+                    problem = existing.string() + " is not a directory";
+                } else if (::access(existing.c_str(), W_OK | X_OK) != 0) {
+                    problem = existing.string() + ": " + std::strerror(errno);
+                }
+                break;
+            }
+            const int error = errno;
+            std::filesystem::path parent = existing.parent_path();
+            if (parent.empty()) {
+                parent = ".";
+            }
+            if ((error != ENOENT && error != ENOTDIR) || parent == existing) {
+                problem = existing.string() + ": " + std::strerror(error);
+                break;
+            }
+            existing = parent;
+        }
+    }
+    if (!problem.empty()) {
+        m_inMemoryOnly = true;
+        Log::Warning("[Store] - Progress cannot be saved in " + folder.string() + " (" + problem +
+                     "); it is kept in memory for this run.");
     }
 }
 
@@ -129,11 +192,10 @@ bool Store::Save() {
     if (m_file.empty()) {
         return true;
     }
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) {
-        document[key] = value;
+    if (m_inMemoryOnly) {
+        return false;
     }
-    const std::string text = document.dump(1) + "\n";
+    const std::string text = Encode(m_values);
 
     std::error_code error;
     const std::filesystem::path folder = m_file.has_parent_path() ? m_file.parent_path() : ".";
@@ -141,7 +203,7 @@ bool Store::Save() {
     const std::filesystem::path temporary = m_file.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("[Store] - " + temporary.string() + " cannot be written: " + std::strerror(errno));
+        Log::Error("[Store] - " + m_file.string() + " cannot be written: " + std::strerror(errno));
         return false;
     }
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;

@@ -57,7 +57,9 @@ bool World::ReplaceScene(const std::string& name) {
     const std::filesystem::path file = m_settings.contentDir / "scenes" / (name + ".json");
     ContentReader reader(*this, file, false);
     if (!reader.OpenScene()) {
-        Log::Error("[World] - Scene \"" + name + "\" could not be loaded; the current scene stays.");
+        std::string message = "[World] - Scene \"" + name + "\" could not be loaded";
+        message += m_sceneName.empty() ? "." : "; the current scene stays.";
+        Log::Error(message);
         return false;
     }
     // The old scene goes before the new one is made, so that the two never take memory at once.

@@ -1,11 +1,12 @@
 #include "engine/input/Replay.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -96,21 +97,20 @@ json EventJson(const InputEvent& event) {
 
 } // namespace
 
-Replay::LoadResult Replay::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {nullptr, path.string() + ": cannot be read"};
+Replay::LoadResult Replay::Load(const std::filesystem::path& path, const ReplayLimits& limits) {
+    const FileText file = ReadFileText(path, limits.fileBytes);
+    if (!file.Ok()) {
+        return {nullptr, path.string() + ": " + file.problem, {}};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    return Parse(file.text, path.string(), limits);
 }
 
-Replay::LoadResult Replay::Parse(std::string_view text, const std::string& source) {
-    auto fail = [&source](const std::string& what) { return LoadResult{nullptr, source + ": " + what}; };
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        return fail("not valid JSON");
+Replay::LoadResult Replay::Parse(std::string_view text, const std::string& source,
+                                 const ReplayLimits& limits) {
+    auto fail = [&source](const std::string& what) { return LoadResult{nullptr, source + ": " + what, {}}; };
+    json document;
+    if (auto problem = ParseJsonText(text, document)) {
+        return fail("not valid JSON " + *problem);
     }
     if (!document.is_object() || !document.contains("frames") || !document["frames"].is_array()) {
         return fail("expected an object with a \"frames\" list");
@@ -167,7 +167,14 @@ Replay::LoadResult Replay::Parse(std::string_view text, const std::string& sourc
         return fail("\"length\" " + std::to_string(replay->m_length) + " ends before frame " +
                     std::to_string(previous));
     }
-    return {std::move(replay), {}};
+    std::string warning;
+    if (const int length = replay->Length(); length > limits.frames) {
+        replay->m_frames.erase(replay->m_frames.lower_bound(limits.frames), replay->m_frames.end());
+        replay->m_length = limits.frames;
+        warning = source + ": the replay lasts " + std::to_string(length) + " frames; only the first " +
+                  std::to_string(limits.frames) + " are played";
+    }
+    return {std::move(replay), {}, warning};
 }
 
 std::string Replay::ToJson() const {

@@ -13,6 +13,7 @@
 // session ran; at least up to the last event) are optional.
 #pragma once
 
+#include "engine/core/FileText.h"
 #include "engine/input/InputBackend.h"
 #include "engine/input/ReplayStart.h"
 
@@ -25,15 +26,23 @@
 
 namespace engine {
 
+struct ReplayLimits {
+    std::uintmax_t fileBytes = kReplayFileCap;
+    // A longer replay is cut to this many frames (an hour at the headless step).
+    int frames = 60 * 60 * 60;
+};
+
 class Replay final : public InputBackend {
 public:
     struct LoadResult {
         std::unique_ptr<Replay> replay;
-        std::string error; // what is wrong with the file, when `replay` is empty
+        std::string error;   // what is wrong with the file, when `replay` is empty
+        std::string warning; // set when the replay was cut to `ReplayLimits::frames`
     };
-    static LoadResult Load(const std::filesystem::path& path);
-    // `source` names the text in error messages.
-    static LoadResult Parse(std::string_view text, const std::string& source = "replay");
+    static LoadResult Load(const std::filesystem::path& path, const ReplayLimits& limits = {});
+    // `source` names the text in messages.
+    static LoadResult Parse(std::string_view text, const std::string& source = "replay",
+                            const ReplayLimits& limits = {});
     std::string ToJson() const;
 
     // Schedules an event for a frame (polls counted from 0).

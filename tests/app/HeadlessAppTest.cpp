@@ -1,33 +1,17 @@
 #include "engine/input/Replay.h"
+#include "tests/support/AppRun.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out; // standard output and standard error together
-};
-
-RunResult RunApp(const std::string& arguments) {
-    const std::string command = topple::test::AppPath().string() + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        out.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using topple::test::RunApp;
+using topple::test::RunResult;
 
 // The state line is the last line; log lines of the scenes may come before it.
 nlohmann::json StateLine(const std::string& out) {
@@ -65,8 +49,7 @@ TEST(HeadlessApp, BadCommandLinesFailWithAClearMessage) {
         {"--headless --headless=1", 2, "topple: --headless takes no value"},
         {"--headless --scene Nowhere --frames 1", 1, "topple: no scene \"Nowhere\" in "},
         {"--headless --scene ../../etc/passwd --frames 1", 1, "topple: no scene \"../../etc/passwd\" in "},
-        {"--headless --scene Boot --replay /nonexistent/r.json", 1,
-         "topple: /nonexistent/r.json: cannot be read"},
+        {"--headless --scene Boot --replay /nonexistent/r.json", 1, "topple: /nonexistent/r.json: not found"},
         {"--headless --replay", 2, "topple: --replay needs a value"},
     };
     for (const Case& c : cases) {

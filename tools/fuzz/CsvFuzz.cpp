@@ -1,11 +1,10 @@
-// libFuzzer harness: any bytes go through the tokenizer and the typed-table reader without a fault.
+// libFuzzer harness: any bytes go through the CSV tokenizer, with any separator, without a fault.
 #include "framework/utils/CsvConverter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
@@ -17,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         CsvConverter::ReadCSV(bytes.subspan(1), static_cast<char>(data[0]));
     }
-    try {
-        CsvConverter::GetCsvDatas("fuzz", std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const std::out_of_range&) {
-    }
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CsvConverter::SerializeCSVParameter(text);
+    CsvConverter::SerializeCSVData(text);
     return 0;
 }

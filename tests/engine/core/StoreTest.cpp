@@ -1,4 +1,5 @@
 #include "engine/core/Store.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "tests/support/Fixtures.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -35,9 +37,16 @@ TEST(Store, ValuesSurviveAReopen) {
 }
 
 TEST(Store, DamagedFilesAreReportedOnceAndReadAsEmpty) {
-    const char* damaged[] = {"{\"LEVEL\": 3", "[1, 2]", "\x01\x02garbage", "{\"LEVEL\": 99999999999}",
-                             "{\"LEVEL\": 18446744073709551615}"};
-    for (const char* text : damaged) {
+    using namespace std::string_view_literals;
+    const std::string_view damaged[] = {"{\"LEVEL\": 3",
+                                        "[1, 2]",
+                                        "\x01\x02garbage",
+                                        "{\"LEVEL\": 99999999999}",
+                                        "{\"LEVEL\": 18446744073709551615}",
+                                        "{\"LEVEL\": 1e400}",
+                                        "{\"LEVEL\": 3}\n\0\0\0"sv,
+                                        "{\"LEVEL\": 3\0}"sv};
+    for (const std::string_view text : damaged) {
         topple::test::TempFolder folder;
         const auto file = folder.Write("store.json", text);
         engine::LogCapture log;
@@ -47,6 +56,65 @@ TEST(Store, DamagedFilesAreReportedOnceAndReadAsEmpty) {
         store.SetInt("LEVEL", 2);
         EXPECT_EQ(Store(file).GetInt("LEVEL"), 2);
     }
+}
+
+TEST(Store, AFileThatIsNotASmallRegularFileIsReportedAndNeverWaitedFor) {
+    topple::test::TempFolder folder;
+    const auto fifo = folder.Path() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = folder.Path() / "zero.json";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto large = folder.Write("large.json", "{\"LEVEL\": 3}" + std::string(engine::kStoreFileCap, ' '));
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {fifo, ": is a named pipe, not a file; starting from an empty store."},
+        {zero, ": is a device, not a file; starting from an empty store."},
+        {large, ": is larger than the 1 MiB allowed; starting from an empty store."},
+    };
+    for (const auto& [file, problem] : cases) {
+        engine::LogCapture log;
+        Store store(file);
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  std::vector<std::string>{"[Store] - " + file.string() + problem});
+        EXPECT_FALSE(store.HasKey("LEVEL"));
+    }
+}
+
+TEST(Store, AFolderThatCannotHoldTheFileIsReportedOnceAndTheValuesStayInMemory) {
+    topple::test::TempFolder folder;
+    const auto plain = folder.Write("plain", "x");
+    std::filesystem::create_directories(folder.Path() / "taken" / "store.json");
+    struct Case {
+        std::filesystem::path dataDir;
+        std::string problem;
+    };
+    std::vector<Case> cases = {
+        {plain / "deeper", plain.string() + " is not a directory"},
+        {"/dev/null", "/dev/null is not a directory"},
+        {folder.Path() / "taken", (folder.Path() / "taken" / "store.json").string() + " is a directory"},
+    };
+    // Permission bits bind everyone but root.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(folder.Path() / "locked");
+        std::filesystem::permissions(folder.Path() / "locked", std::filesystem::perms::none);
+        cases.push_back(
+            {folder.Path() / "locked", (folder.Path() / "locked").string() + ": Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataDir.string());
+        engine::LogCapture log;
+        Store store(Store::DefaultFile(c.dataDir));
+        store.SetInt("LEVEL", 4);
+        store.SetInt("LEVEL", 5);
+        EXPECT_TRUE(store.InMemoryOnly());
+        EXPECT_EQ(store.GetInt("LEVEL"), 5);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Texts(LogLevel::Warning),
+                  std::vector<std::string>{"[Store] - Progress cannot be saved in " + c.dataDir.string() +
+                                           " (" + c.problem + "); it is kept in memory for this run."});
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(Store(Store::DefaultFile(folder.Path() / "new" / "deeper")).InMemoryOnly());
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 TEST(Store, AKillInTheMiddleOfWritesLeavesTheLastOrThePreviousValue) {

@@ -294,7 +294,8 @@ TEST(TransformKind, IsTheObjectsTransformAndLaysOutOnlyWhenRead) {
     EXPECT_NE(dynamic_cast<TestRect*>(&world.Clone(panelObject).GetTransform()), nullptr);
     engine::LogCapture log;
     engine::GameObject& unlisted = world.CreateGameObject<UnlistedRect>("unlisted");
-    EXPECT_EQ(typeid(world.Clone(unlisted).GetTransform()), typeid(engine::Transform));
+    const engine::Transform& plain = world.Clone(unlisted).GetTransform();
+    EXPECT_EQ(typeid(plain), typeid(engine::Transform));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 

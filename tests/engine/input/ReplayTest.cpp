@@ -78,12 +78,18 @@ TEST(Replay, KeepsWhatTheSessionStartedFrom) {
 }
 
 TEST(Replay, ABadFileIsRefusedWithAClearError) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* error;
     };
     const Case cases[] = {
-        {"{\"frames\": [", "game.json: not valid JSON"},
+        {"{\"frames\": [",
+         "game.json: not valid JSON at line 1, column 13: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
+        {"{\"frames\": [],\n \"length\": 1e400}",
+         "game.json: not valid JSON at line 2, column 16: number overflow parsing '1e400'"},
+        {"{\"frames\": []}\n\0\0"sv, "game.json: not valid JSON at line 2, column 1: a NUL byte"},
         {"[]", "game.json: expected an object with a \"frames\" list"},
         {R"({"frames": [], "speed": 2})",
          "game.json: unknown entry \"speed\" (screen, length, start or frames)"},
@@ -118,9 +124,29 @@ TEST(Replay, ABadFileIsRefusedWithAClearError) {
         EXPECT_FALSE(loaded.replay) << c.text;
         EXPECT_EQ(loaded.error, c.error);
     }
-    const auto missing = Replay::Load("/nonexistent/replay.json");
+    topple::test::TempFolder folder;
+    const auto missing = Replay::Load(folder.Path() / "replay.json");
     EXPECT_FALSE(missing.replay);
-    EXPECT_EQ(missing.error, "/nonexistent/replay.json: cannot be read");
+    EXPECT_EQ(missing.error, (folder.Path() / "replay.json").string() + ": not found");
+    EXPECT_EQ(Replay::Load(folder.Path()).error, folder.Path().string() + ": is a directory, not a file");
+    folder.Write("big.json", R"({"frames": []})");
+    EXPECT_EQ(Replay::Load(folder.Path() / "big.json", {.fileBytes = 10}).error,
+              (folder.Path() / "big.json").string() + ": is larger than the 10 bytes allowed");
+}
+
+TEST(Replay, ALongerReplayIsCutToTheFrameCap) {
+    const char* text = R"({"length": 2147483647, "frames": [
+        {"frame": 0, "events": [["down", 1, 2]]}, {"frame": 99, "events": [["up", 1, 2]]},
+        {"frame": 100, "events": [["down", 3, 4]]}]})";
+    const auto cut = Replay::Parse(text, "long.json", {.frames = 100});
+    ASSERT_TRUE(cut.replay) << cut.error;
+    EXPECT_EQ(cut.replay->Length(), 100);
+    EXPECT_EQ(cut.replay->Frames().size(), 2u);
+    EXPECT_EQ(cut.warning, "long.json: the replay lasts 2147483647 frames; only the first 100 are played");
+    const auto whole = Replay::Parse(text, "long.json", {.frames = 2147483647});
+    EXPECT_EQ(whole.replay->Length(), 2147483647);
+    EXPECT_EQ(whole.warning, "");
+    EXPECT_EQ(Replay::Parse(text).replay->Length(), engine::ReplayLimits().frames);
 }
 
 TEST(Recorder, RecordsLiveInputAsAReplayOfTheSameSession) {
