@@ -1,5 +1,6 @@
 #include "app/DesktopRun.h"
 
+#include "app/GameStart.h"
 #include "app/HeadlessRun.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
@@ -75,21 +76,7 @@ int RunOffscreen(const Options& options, const std::filesystem::path& contentDir
 
 int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,
                   std::ostream& out, std::ostream& err) {
-    const std::string scene = options.scene.empty() ? kBootScene : options.scene;
-    engine::WorldSettings settings;
-    settings.contentDir = contentDir;
-    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
-    settings.seed = options.seed;
-    engine::World world(settings);
-    if (!world.SceneExists(scene)) {
-        err << "topple: no scene \"" << scene << "\" in " << (contentDir / "scenes").string() << "\n";
-        return 1;
-    }
-    if (!world.LoadSceneNow(scene)) {
-        err << "topple: the scene \"" << scene << "\" could not be loaded\n";
-        return 1;
-    }
-    auto& input = world.GetSystem<engine::InputSystem>();
+    std::unique_ptr<engine::Replay> replay;
     if (!options.replay.empty()) {
         engine::Replay::LoadResult loaded = engine::Replay::Load(options.replay);
         if (!loaded.replay) {
@@ -99,13 +86,35 @@ int RunOnPlatform(engine::Platform& platform, const Options& options, const std:
         if (!loaded.warning.empty()) {
             err << "topple: " << loaded.warning << "\n";
         }
-        input.Attach(std::move(loaded.replay));
+        replay = std::move(loaded.replay);
+    }
+    const StartPlan plan = PlanStart(options, replay.get());
+    ApplyMode(plan);
+    engine::WorldSettings settings;
+    settings.contentDir = contentDir;
+    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
+    settings.seed = plan.seed;
+    engine::World world(settings);
+    if (!world.SceneExists(plan.scene)) {
+        err << "topple: no scene \"" << plan.scene << "\" in " << (contentDir / "scenes").string() << "\n";
+        return 1;
+    }
+    ApplyStore(world, plan);
+    const engine::ReplayStart recordedStart = RecordedStart(world, plan);
+    if (!world.LoadSceneNow(plan.scene)) {
+        err << "topple: the scene \"" << plan.scene << "\" could not be loaded\n";
+        return 1;
+    }
+    auto& input = world.GetSystem<engine::InputSystem>();
+    if (replay) {
+        input.Attach(std::move(replay));
     } else if (std::unique_ptr<engine::InputBackend> live = platform.CreateInput()) {
         input.Attach(std::move(live));
     }
     engine::Recorder* recorder = nullptr;
     if (!options.record.empty()) {
         recorder = &input.Attach(std::make_unique<engine::Recorder>(input.Detach(), options.record));
+        recorder->SetStart(recordedStart);
     }
     auto& render = world.GetSystem<engine::RenderSystem>();
     render.Attach(platform, contentDir);
@@ -135,9 +144,10 @@ int RunOnPlatform(engine::Platform& platform, const Options& options, const std:
     if (options.frames > 0) {
         char hash[19];
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-        const nlohmann::ordered_json line = {
-            {"scene", world.SceneName()},         {"frames", frame}, {"seed", options.seed},
+        nlohmann::ordered_json line = {
+            {"scene", world.SceneName()},         {"frames", frame}, {"seed", plan.seed},
             {"objects", world.LiveObjectCount()}, {"hash", hash},    {"drawCalls", render.DrawCalls()}};
+        AddGameSummary(world, line);
         out << line.dump() << std::endl;
     }
     return captured ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/GameStart.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -29,22 +30,7 @@ std::filesystem::path FindContentDir(const Options& options, const char* argv0) 
 
 int RunHeadless(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
                 std::ostream& err) {
-    const std::string scene = options.scene.empty() ? kBootScene : options.scene;
-    engine::WorldSettings settings;
-    settings.contentDir = contentDir;
-    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
-    settings.seed = options.seed;
-    engine::World world(settings);
-    if (!world.SceneExists(scene)) {
-        err << "topple: no scene \"" << scene << "\" in " << (contentDir / "scenes").string() << "\n";
-        return 1;
-    }
-    if (!world.LoadSceneNow(scene)) {
-        err << "topple: the scene \"" << scene << "\" could not be loaded\n";
-        return 1;
-    }
-    auto& input = world.GetSystem<engine::InputSystem>();
-    int replayFrames = 0;
+    std::unique_ptr<engine::Replay> replay;
     if (!options.replay.empty()) {
         engine::Replay::LoadResult loaded = engine::Replay::Load(options.replay);
         if (!loaded.replay) {
@@ -54,12 +40,35 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
         if (!loaded.warning.empty()) {
             err << "topple: " << loaded.warning << "\n";
         }
-        replayFrames = std::max(1, loaded.replay->Length());
-        input.Attach(std::move(loaded.replay));
+        replay = std::move(loaded.replay);
+    }
+    const StartPlan plan = PlanStart(options, replay.get());
+    ApplyMode(plan);
+    engine::WorldSettings settings;
+    settings.contentDir = contentDir;
+    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
+    settings.seed = plan.seed;
+    engine::World world(settings);
+    if (!world.SceneExists(plan.scene)) {
+        err << "topple: no scene \"" << plan.scene << "\" in " << (contentDir / "scenes").string() << "\n";
+        return 1;
+    }
+    ApplyStore(world, plan);
+    const engine::ReplayStart recordedStart = RecordedStart(world, plan);
+    if (!world.LoadSceneNow(plan.scene)) {
+        err << "topple: the scene \"" << plan.scene << "\" could not be loaded\n";
+        return 1;
+    }
+    auto& input = world.GetSystem<engine::InputSystem>();
+    int replayFrames = 0;
+    if (replay) {
+        replayFrames = std::max(1, replay->Length());
+        input.Attach(std::move(replay));
     }
     engine::Recorder* recorder = nullptr;
     if (!options.record.empty()) {
         recorder = &input.Attach(std::make_unique<engine::Recorder>(input.Detach(), options.record));
+        recorder->SetStart(recordedStart);
     }
     const int frames = options.frames > 0 ? options.frames
                        : replayFrames > 0 ? replayFrames
@@ -72,11 +81,12 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
 
     char hash[19];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-    const nlohmann::ordered_json line = {{"scene", world.SceneName()},
-                                         {"frames", frames},
-                                         {"seed", options.seed},
-                                         {"objects", world.LiveObjectCount()},
-                                         {"hash", hash}};
+    nlohmann::ordered_json line = {{"scene", world.SceneName()},
+                                   {"frames", frames},
+                                   {"seed", plan.seed},
+                                   {"objects", world.LiveObjectCount()},
+                                   {"hash", hash}};
+    AddGameSummary(world, line);
     out << line.dump() << std::endl;
     return 0;
 }

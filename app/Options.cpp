@@ -50,6 +50,16 @@ const std::map<std::string, OptionEntry>& OptionTable() {
               if (!ParseInteger(v, o.seed)) {
                   return std::string("--seed takes a whole number from 0 up");
               }
+              o.seedGiven = true;
+              return std::string();
+          }}},
+        {"--mode",
+         {"MODE  the game the boot leads to: book (touch-drag, the default) or runner (swipe)",
+          [](Options& o, const std::string& v) {
+              if (v != "book" && v != "runner") {
+                  return std::string("--mode takes book or runner");
+              }
+              o.mode = v;
               return std::string();
           }}},
         {"--data-dir",

@@ -16,7 +16,11 @@ struct Options {
     std::string scene;
     // Frames to run; 0 runs until the window closes (headless runs need a count).
     int frames = 0;
+    // The game scheme the boot leads to: "book" (the default, empty) or "runner".
+    std::string mode;
     std::uint64_t seed = 1;
+    // Whether --seed was given (a replay's own seed is used otherwise).
+    bool seedGiven = false;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     // Input to play instead of live input, and where to record the session's input.

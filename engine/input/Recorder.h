@@ -27,6 +27,8 @@ public:
     bool Close();
 
     const Replay& Recording() const { return m_recording; }
+    // What the recorded session starts from, written with it.
+    void SetStart(ReplayStart start) { m_recording.SetStart(std::move(start)); }
 
 private:
     std::unique_ptr<InputBackend> m_live;

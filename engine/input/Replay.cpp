@@ -126,8 +126,12 @@ Replay::LoadResult Replay::Parse(std::string_view text, const std::string& sourc
                 return fail("\"length\" is a whole number of frames");
             }
             replay->m_length = value.get<int>();
+        } else if (name == "start") {
+            if (auto error = ReplayStart::Read(value, replay->m_start)) {
+                return fail(*error);
+            }
         } else if (name != "frames") {
-            return fail("unknown entry \"" + name + "\" (screen, length or frames)");
+            return fail("unknown entry \"" + name + "\" (screen, length, start or frames)");
         }
     }
     int previous = -1;
@@ -178,7 +182,8 @@ std::string Replay::ToJson() const {
     std::string text =
         "{\"screen\": " +
         json{{"width", m_screen.width}, {"height", m_screen.height}, {"dpi", m_screen.dpi}}.dump() +
-        ",\n \"length\": " + std::to_string(Length()) + ",\n \"frames\": [";
+        ",\n \"length\": " + std::to_string(Length()) +
+        (m_start.Empty() ? std::string() : ",\n \"start\": " + m_start.ToJson().dump()) + ",\n \"frames\": [";
     bool first = true;
     for (const auto& [frame, events] : m_frames) {
         json list = json::array();

@@ -15,6 +15,7 @@
 
 #include "engine/core/FileText.h"
 #include "engine/input/InputBackend.h"
+#include "engine/input/ReplayStart.h"
 
 #include <filesystem>
 #include <map>
@@ -49,6 +50,8 @@ public:
     // Schedules an event for the next poll.
     void Queue(const InputEvent& event) { Add(m_next, event); }
     void SetScreen(const ScreenInfo& screen) { m_screen = screen; }
+    const ReplayStart& Start() const { return m_start; }
+    void SetStart(ReplayStart start) { m_start = std::move(start); }
     // Makes the replay last at least `frames` frames.
     void SetLength(int frames);
 
@@ -64,6 +67,7 @@ public:
 private:
     std::map<int, std::vector<InputEvent>> m_frames;
     ScreenInfo m_screen = kHeadlessScreen;
+    ReplayStart m_start;
     int m_length = 0;
     int m_next = 0;
 };

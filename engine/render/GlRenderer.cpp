@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Gl.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlyphPage.h"
 #include "engine/render/ShaderSources.h"
 
 #include <cstddef>
@@ -147,7 +148,9 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir) : m_contentDir(std::mov
     m_sky = std::make_unique<Program>("sky.vert", "sky.frag");
     m_line = std::make_unique<Program>("line.vert", "line.frag");
     m_sprite = std::make_unique<Program>("sprite.vert", "sprite.frag");
-    m_ready = m_mesh->id != 0 && m_shadow->id != 0 && m_sky->id != 0 && m_line->id != 0 && m_sprite->id != 0;
+    m_ui = std::make_unique<Program>("ui.vert", "ui.frag");
+    m_ready = m_mesh->id != 0 && m_shadow->id != 0 && m_sky->id != 0 && m_line->id != 0 &&
+              m_sprite->id != 0 && m_ui->id != 0;
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_white = MakeTexture(white, 1, 1, false);
@@ -191,6 +194,20 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir) : m_contentDir(std::mov
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                           Offset(offsetof(SpriteVertex, color)));
+
+    glGenBuffers(1, &m_uiBuffer);
+    glGenVertexArrays(1, &m_uiVao);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiBuffer);
+    const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, position));
+    attribute(1, 2, offsetof(UiVertex, uv));
+    attribute(2, 4, offsetof(UiVertex, color));
+    attribute(3, 4, offsetof(UiVertex, clip));
+    attribute(4, 1, offsetof(UiVertex, source));
     glBindVertexArray(0);
 }
 
@@ -204,7 +221,15 @@ GlRenderer::~GlRenderer() {
     for (const auto& [key, texture] : m_atlases) {
         glDeleteTextures(1, &texture);
     }
+    for (const auto& [key, texture] : m_pictures) {
+        glDeleteTextures(1, &texture);
+    }
+    for (const auto& [key, copy] : m_pages) {
+        glDeleteTextures(1, &copy.texture);
+    }
     glDeleteTextures(1, &m_white);
+    glDeleteBuffers(1, &m_uiBuffer);
+    glDeleteVertexArrays(1, &m_uiVao);
     const GLuint buffers[5] = {m_instanceBuffer, m_shadowBuffer, m_shadowQuad, m_lineBuffer, m_spriteBuffer};
     glDeleteBuffers(5, buffers);
     const GLuint arrays[4] = {m_shadowVao, m_lineVao, m_spriteVao, m_emptyVao};
@@ -437,6 +462,72 @@ void GlRenderer::Draw(const SpriteBatch& batch) {
         Count();
     }
     glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+unsigned int GlRenderer::PictureTexture(const Image& picture) {
+    auto it = m_pictures.find(&picture);
+    if (it == m_pictures.end()) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.Width(), picture.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.Pixels().data());
+        // Sprites are padded with their own edges, so the first smaller levels stay clean.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        it = m_pictures.emplace(&picture, texture).first;
+    }
+    return it->second;
+}
+
+unsigned int GlRenderer::PageTexture(const GlyphPage& page) {
+    auto it = m_pages.find(&page);
+    if (it == m_pages.end()) {
+        it = m_pages
+                 .emplace(&page, PageCopy{MakeTexture(page.Pixels().data(), page.Side(), page.Side(), true),
+                                          page.Version()})
+                 .first;
+    } else if (it->second.version != page.Version()) {
+        glBindTexture(GL_TEXTURE_2D, it->second.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.Side(), page.Side(), GL_RED, GL_UNSIGNED_BYTE,
+                        page.Pixels().data());
+        it->second.version = page.Version();
+    }
+    return it->second.texture;
+}
+
+void GlRenderer::Draw(const UiBatch& batch, glm::vec2 screenSize) {
+    if (!m_ready || batch.Vertices().empty() || !(screenSize.x > 0.0f && screenSize.y > 0.0f)) {
+        return;
+    }
+    StreamInto(m_uiBuffer, batch.Vertices().data(), batch.Vertices().size() * sizeof(UiVertex), m_uiCapacity);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(m_ui->id);
+    glUniform2f(glGetUniformLocation(m_ui->id, "uScreenSize"), screenSize.x, screenSize.y);
+    glUniform1i(glGetUniformLocation(m_ui->id, "uPicture"), 0);
+    glUniform1i(glGetUniformLocation(m_ui->id, "uGlyphs"), 1);
+    glBindVertexArray(m_uiVao);
+    for (const UiBatch::Run& run : batch.Runs()) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, run.picture != nullptr ? PictureTexture(*run.picture) : m_white);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, run.page != nullptr ? PageTexture(*run.page) : m_white);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
+                     static_cast<GLsizei>(run.vertexCount));
+        Count();
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDisable(GL_BLEND);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderPlan.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/UiBatch.h"
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class GlyphAtlas;
+class GlyphPage;
 
 class GlRenderer {
 public:
@@ -29,6 +31,8 @@ public:
     void BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport);
     void Draw(const RenderPlan& plan);
     void Draw(const SpriteBatch& batch);
+    // The UI's quads, whose screen of `screenSize` units fills the viewport.
+    void Draw(const UiBatch& batch, glm::vec2 screenSize);
     int DrawCalls() const { return m_drawCalls; }
 
     // The picture in the viewport of `framebuffer`, rows from the top, fully opaque.
@@ -44,6 +48,8 @@ private:
     const GpuMesh& Upload(const Mesh& mesh);
     unsigned int TextureFor(const RenderPlan& plan, int index);
     unsigned int AtlasTexture(const GlyphAtlas& atlas);
+    unsigned int PictureTexture(const Image& picture);
+    unsigned int PageTexture(const GlyphPage& page);
     void Count() { ++m_drawCalls; }
 
     std::filesystem::path m_contentDir;
@@ -54,10 +60,17 @@ private:
     std::unique_ptr<Program> m_sky;
     std::unique_ptr<Program> m_line;
     std::unique_ptr<Program> m_sprite;
+    std::unique_ptr<Program> m_ui;
 
     std::unordered_map<int, std::unique_ptr<GpuMesh>> m_meshes;
     std::unordered_map<std::string, unsigned int> m_textures;
     std::unordered_map<const void*, unsigned int> m_atlases;
+    std::unordered_map<const Image*, unsigned int> m_pictures;
+    struct PageCopy {
+        unsigned int texture = 0;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<const GlyphPage*, PageCopy> m_pages;
     unsigned int m_white = 0;
     unsigned int m_instanceBuffer = 0;
     unsigned int m_shadowBuffer = 0;
@@ -68,10 +81,13 @@ private:
     unsigned int m_spriteBuffer = 0;
     unsigned int m_spriteVao = 0;
     unsigned int m_emptyVao = 0;
+    unsigned int m_uiBuffer = 0;
+    unsigned int m_uiVao = 0;
     std::size_t m_instanceCapacity = 0;
     std::size_t m_shadowCapacity = 0;
     std::size_t m_lineCapacity = 0;
     std::size_t m_spriteCapacity = 0;
+    std::size_t m_uiCapacity = 0;
 
     PixelRect m_viewport;
     int m_drawCalls = 0;

@@ -3,6 +3,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/UiPass.h"
 
 namespace engine {
 
@@ -19,6 +20,11 @@ void RenderSystem::Attach(Platform& platform, const std::filesystem::path& conte
     m_platform = &platform;
     m_gl = platform.HasGraphics() ? std::make_unique<GlRenderer>(contentDir) : nullptr;
     FrameCapture::Of(m_world).SetPictures(m_gl != nullptr);
+    m_world.GetSystem<UiPass>().SetPictureFolders({contentDir / "atlases", UiPass::BuiltPictureFolder()});
+}
+
+PixelRect RenderSystem::Viewport() const {
+    return m_platform != nullptr ? m_platform->GameViewport() : PixelRect{};
 }
 
 void RenderSystem::Draw() {
@@ -46,6 +52,15 @@ void RenderSystem::Draw() {
 void RenderSystem::DrawSprites(const SpriteBatch& batch) {
     if (m_gl) {
         m_gl->Draw(batch);
+        m_drawCalls = m_gl->DrawCalls();
+    } else if (m_platform != nullptr) {
+        m_drawCalls += static_cast<int>(batch.Runs().size());
+    }
+}
+
+void RenderSystem::DrawUi(const UiBatch& batch, glm::vec2 screenSize) {
+    if (m_gl) {
+        m_gl->Draw(batch, screenSize);
         m_drawCalls = m_gl->DrawCalls();
     } else if (m_platform != nullptr) {
         m_drawCalls += static_cast<int>(batch.Runs().size());

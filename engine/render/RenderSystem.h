@@ -1,6 +1,6 @@
 // The world's drawing: plans every frame from the live cameras, renderers and lights, draws the
-// plan when the platform has graphics, puts the debug overlay (toggled by F3) over the finished
-// frame and answers frame capture requests.
+// plan when the platform has graphics (the UiPass draws the UI over it), puts the debug overlay (toggled by
+// F3) over the finished frame and answers frame capture requests.
 #pragma once
 
 #include "engine/core/World.h"
@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderPlan.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/UiBatch.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,12 +30,18 @@ public:
     // `contentDir`.
     void Attach(Platform& platform, const std::filesystem::path& contentDir);
     bool Drawing() const { return m_gl != nullptr; }
+    bool Attached() const { return m_platform != nullptr; }
+    // The picture's part of the surface; empty before Attach.
+    PixelRect Viewport() const;
 
     // Plans the scene and, with graphics, clears the frame and draws it.
     void Draw() override;
     // Draws flat quads over the scene in the viewport's pixels: the UI's pass calls this from its
     // own Draw, which runs after the scene's.
     void DrawSprites(const SpriteBatch& batch);
+    // Draws the UI's quads over the scene (the UiPass calls this); `screenSize` is the UI's
+    // screen in its units, stretched over the viewport.
+    void DrawUi(const UiBatch& batch, glm::vec2 screenSize);
     // Call after World::Step, before the frame is shown: draws the debug overlay over everything,
     // then answers the frame capture requests.
     void FinishFrame();

@@ -7,13 +7,6 @@
 
 ENGINE_REGISTER_COMPONENT(JoyStickController, "JoyStickController");
 
-namespace {
-glm::vec3 Flat(glm::vec3 v) {
-    v.y = 0.0f;
-    return engine::math::Normalize(v);
-}
-} // namespace
-
 void JoyStickController::Reflect(engine::TypeBuilder<JoyStickController>& t) {
     t.Field("m_mainCamera", &JoyStickController::m_mainCamera)
         .Field("m_initSpeed", &JoyStickController::m_initSpeed)
@@ -39,8 +32,8 @@ bool JoyStickController::SteeringFrame(glm::vec3& up, glm::vec3& right) const {
     if (camera == nullptr) {
         return false;
     }
-    up = Flat(camera->Up());
-    right = Flat(camera->Right());
+    up = TouchDrag::Flat(camera->Up());
+    right = TouchDrag::Flat(camera->Right());
     return true;
 }
 
@@ -97,11 +90,5 @@ void JoyStickController::RandomMoveByKeyBoard() {
 }
 
 void JoyStickController::Turn(glm::vec2 desiredDirection) {
-    const auto target =
-        static_cast<float>(90.0 - engine::math::Atan2(desiredDirection.y, desiredDirection.x) * 57.29578);
-    engine::Transform& transform = GetTransform();
-    const float current = transform.EulerAngles().y;
-    const float fraction = engine::math::Clamp01(engine::Time::DeltaTime() * m_rotateSpeed);
-    const float heading = engine::math::LerpAngle(current, target, fraction);
-    transform.SetRotation(engine::math::AngleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
+    TouchDrag::Turn(GetTransform(), desiredDirection, m_rotateSpeed);
 }

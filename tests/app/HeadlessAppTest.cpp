@@ -13,6 +13,13 @@ namespace {
 using topple::test::RunApp;
 using topple::test::RunResult;
 
+// The state line is the last line; log lines of the scenes may come before it.
+nlohmann::json StateLine(const std::string& out) {
+    const std::size_t end = out.find_last_not_of('\n');
+    const std::size_t start = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1));
+}
+
 TEST(HeadlessApp, SameArgumentsPrintTheSameStateLine) {
     topple::test::TempFolder data;
     const std::string args =
@@ -21,7 +28,7 @@ TEST(HeadlessApp, SameArgumentsPrintTheSameStateLine) {
     const RunResult second = RunApp(args);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(first.out, second.out);
-    const auto line = nlohmann::json::parse(first.out);
+    const auto line = StateLine(first.out);
     EXPECT_EQ(line["scene"], "Boot");
     EXPECT_EQ(line["frames"], 30);
     EXPECT_EQ(line["seed"], 7);
@@ -64,7 +71,7 @@ TEST(HeadlessApp, ARecordedReplayPlaysBackAsTheSameSession) {
     const RunResult first =
         RunApp(common + " --replay " + replay.string() + " --record " + recorded.string());
     ASSERT_EQ(first.exitCode, 0) << first.out;
-    EXPECT_EQ(nlohmann::json::parse(first.out)["frames"], 45);
+    EXPECT_EQ(StateLine(first.out)["frames"], 45);
 
     const auto original = engine::Replay::Load(replay);
     const auto copy = engine::Replay::Load(recorded);

@@ -62,6 +62,21 @@ TEST(Replay, WritesWhatItReads) {
     EXPECT_EQ(again.replay->Frames().at(0).front().position, glm::vec2(360.5f, 200));
 }
 
+TEST(Replay, KeepsWhatTheSessionStartedFrom) {
+    auto loaded = Replay::Parse(R"({"start": {"scene": "Boot", "mode": "runner", "seed": 7,
+                                              "store": {"LEVEL_DATA_KEY": 3}}, "frames": []})");
+    ASSERT_TRUE(loaded.replay) << loaded.error;
+    const engine::ReplayStart& start = loaded.replay->Start();
+    EXPECT_EQ(start.scene, "Boot");
+    EXPECT_EQ(start.mode, "runner");
+    EXPECT_EQ(start.seed, 7u);
+    EXPECT_EQ(start.store.at("LEVEL_DATA_KEY"), 3);
+    auto again = Replay::Parse(loaded.replay->ToJson());
+    ASSERT_TRUE(again.replay) << again.error;
+    EXPECT_EQ(again.replay->Start(), start);
+    EXPECT_EQ(Replay().ToJson().find("start"), std::string::npos) << "written only when there is one";
+}
+
 TEST(Replay, ABadFileIsRefusedWithAClearError) {
     using namespace std::string_view_literals;
     struct Case {
@@ -76,7 +91,8 @@ TEST(Replay, ABadFileIsRefusedWithAClearError) {
          "game.json: not valid JSON at line 2, column 16: number overflow parsing '1e400'"},
         {"{\"frames\": []}\n\0\0"sv, "game.json: not valid JSON at line 2, column 1: a NUL byte"},
         {"[]", "game.json: expected an object with a \"frames\" list"},
-        {R"({"frames": [], "speed": 2})", "game.json: unknown entry \"speed\" (screen, length or frames)"},
+        {R"({"frames": [], "speed": 2})",
+         "game.json: unknown entry \"speed\" (screen, length, start or frames)"},
         {R"({"frames": [{"frame": -1, "events": []}]})",
          "game.json: frames[0]: \"frame\" is a whole number from 0 up"},
         {R"({"frames": [{"frame": 1.5, "events": []}]})",
@@ -94,6 +110,12 @@ TEST(Replay, ABadFileIsRefusedWithAClearError) {
          "game.json: frames[0].events[0]: unknown key \"Hyper\""},
         {R"({"screen": {"width": 0, "height": 5}, "frames": []})",
          "game.json: \"screen\": width is a whole number above 0"},
+        {R"({"start": {"seed": -1}, "frames": []})",
+         "game.json: \"start\": seed is a whole number from 0 up"},
+        {R"({"start": {"store": {"LEVEL": 3000000000}}, "frames": []})",
+         "game.json: \"start\": store \"LEVEL\" is a 32-bit whole number"},
+        {R"({"start": {"level": 2}, "frames": []})",
+         "game.json: \"start\" has no \"level\" (scene, mode, seed or store)"},
         {R"({"length": 3, "frames": [{"frame": 5, "events": []}]})",
          "game.json: \"length\" 3 ends before frame 5"},
     };

@@ -1,0 +1,147 @@
+// Frames of a level being played and scene loads, each beside a peer measured in the same run: a
+// frame of the same scene waiting for its start tap, and the load of the boot scene.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Replay.h"
+#include "game/flow/Consts.h"
+#include "game/flow/InitScene.h"
+#include "game/flow/MainGameManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+std::filesystem::path ContentDir() {
+    return TOPPLE_CONTENT_DIR;
+}
+
+// Level 6 of a kind, played by its stored winning replay from the boot; Frame() runs one frame of
+// play and says whether the level is still being played.
+class PlayedLevel {
+public:
+    explicit PlayedLevel(const std::string& kind) : m_kind(kind) { Restart(); }
+
+    void Restart() {
+        m_world.reset();
+        engine::Replay::LoadResult loaded =
+            engine::Replay::Load(ContentDir() / "replays" / (m_kind + "_6.json"));
+        InitScene::SetTargetScene(m_kind == "runner" ? Consts::Scene::RunnerMainGame
+                                                     : Consts::Scene::MainGame);
+        m_world = std::make_unique<engine::World>(engine::WorldSettings{.contentDir = ContentDir()});
+        m_world->GetStore().SetInt("LEVEL_DATA_KEY", 6);
+        m_world->LoadSceneNow("Boot");
+        m_world->GetSystem<engine::InputSystem>().Attach(std::move(loaded.replay));
+        // Into play, and a second further so that pages are falling.
+        for (int frame = 0; frame < 4000 && !Playing(); ++frame) {
+            m_world->Step(kStep);
+        }
+        m_world->Run(60, kStep);
+    }
+
+    bool Frame() {
+        m_world->Step(kStep);
+        return Playing();
+    }
+
+    engine::World& World() { return *m_world; }
+
+private:
+    static bool Playing() {
+        const MainGameManager* manager = MainGameManager::Instance();
+        return manager != nullptr && manager->InGameState(MainGameManager::GAME_STATE::PLAYING);
+    }
+
+    std::string m_kind;
+    std::unique_ptr<engine::World> m_world;
+};
+
+void FramesOfPlay(benchmark::State& state, const std::string& kind) {
+    engine::LogCapture quiet;
+    PlayedLevel level(kind);
+    for (auto _ : state) {
+        if (!level.Frame()) {
+            state.PauseTiming();
+            level.Restart();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Frame_BookLevel6Playing(benchmark::State& state) {
+    FramesOfPlay(state, "book");
+}
+BENCHMARK(BM_Frame_BookLevel6Playing);
+
+void BM_Frame_RunnerLevel6Playing(benchmark::State& state) {
+    FramesOfPlay(state, "runner");
+}
+BENCHMARK(BM_Frame_RunnerLevel6Playing);
+
+// The peer: the book scene with level 6 built, waiting for its first tap.
+void BM_Frame_BookLevel6Waiting(benchmark::State& state) {
+    engine::LogCapture quiet;
+    engine::World world(engine::WorldSettings{.contentDir = ContentDir()});
+    world.GetStore().SetInt("LEVEL_DATA_KEY", 6);
+    world.GetSystem<engine::InputSystem>().Attach(std::make_unique<engine::Replay>());
+    world.LoadSceneNow("MainGame");
+    world.Run(60, kStep);
+    for (auto _ : state) {
+        world.Step(kStep);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Frame_BookLevel6Waiting);
+
+// From asking for the scene to the end of its first frame, in which the game manager builds level 6.
+// Warm: the world has loaded the scene before and keeps the templates it read, as when the game
+// reloads its scene for the next level. Cold: a new world reads every file.
+void SceneLoad(benchmark::State& state, const char* scene, bool warm) {
+    engine::LogCapture quiet;
+    std::unique_ptr<engine::World> world;
+    auto fresh = [&] {
+        world.reset();
+        world = std::make_unique<engine::World>(engine::WorldSettings{.contentDir = ContentDir()});
+        world->GetStore().SetInt("LEVEL_DATA_KEY", 6);
+        world->GetSystem<engine::InputSystem>().Attach(std::make_unique<engine::Replay>());
+    };
+    fresh();
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            fresh();
+            state.ResumeTiming();
+        }
+        world->LoadSceneNow(scene);
+        world->Step(kStep);
+    }
+    state.counters["objects"] = static_cast<double>(world->LiveObjectCount());
+}
+
+void BM_SceneLoad_MainGameWarm(benchmark::State& state) {
+    SceneLoad(state, "MainGame", true);
+}
+BENCHMARK(BM_SceneLoad_MainGameWarm)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad_RunnerMainGameWarm(benchmark::State& state) {
+    SceneLoad(state, "RunnerMainGame", true);
+}
+BENCHMARK(BM_SceneLoad_RunnerMainGameWarm)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad_MainGameCold(benchmark::State& state) {
+    SceneLoad(state, "MainGame", false);
+}
+BENCHMARK(BM_SceneLoad_MainGameCold)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoad_BootCold(benchmark::State& state) {
+    SceneLoad(state, "Boot", false);
+}
+BENCHMARK(BM_SceneLoad_BootCold)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,287 @@
+#include "game/flow/MainGameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "framework/core/Singleton.h"
+#include "framework/pool/PoolManager.h"
+#include "game/flow/Consts.h"
+#include "game/flow/EGameEventTypes.h"
+#include "game/flow/PlayerDataManager.h"
+#include "game/level/BookLevel.h"
+#include "game/flow/LoadingTransitionMgr.h"
+#include "game/level/RunnerLevel.h"
+#include "ui/CommonStartUI.h"
+#include "ui/FinishUI.h"
+#include "ui/MainGameUIMgr.h"
+
+ENGINE_REGISTER_COMPONENT(MainGameManager, "MainGameManager");
+
+namespace {
+
+const bool g_states =
+    engine::RegisterEnum<MainGameManager::GAME_STATE>({{"INIT", MainGameManager::GAME_STATE::INIT},
+                                                       {"PLAYING", MainGameManager::GAME_STATE::PLAYING},
+                                                       {"END", MainGameManager::GAME_STATE::END},
+                                                       {"DEAD", MainGameManager::GAME_STATE::DEAD}});
+
+constexpr float kLevelFade = 0.6f;
+
+void ShowStartOverlay(CommonStartUIType type) {
+    if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+        if (CommonStartUI* overlay = windows->ShowUI<CommonStartUI>(Consts::UI::CommonStartUI)) {
+            overlay->Init(type);
+        }
+    }
+}
+
+void ShowFinishScreen(bool isWin) {
+    if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+        if (FinishUI* screen = windows->ShowUI<FinishUI>(Consts::UI::FinishUI)) {
+            screen->Init(isWin, 0);
+        }
+    }
+}
+
+std::string LevelPath(const std::string& pattern, std::int32_t level) {
+    std::string path = pattern;
+    path.replace(path.find("{0}"), 3, std::to_string(level));
+    return path;
+}
+
+} // namespace
+
+void MainGameManager::Reflect(engine::TypeBuilder<MainGameManager>& t) {
+    t.Field("m_player", &MainGameManager::m_player)
+        .Field("m_maxLevel", &MainGameManager::m_maxLevel)
+        .Field("m_transitionObj", &MainGameManager::m_transitionObj)
+        .Field("m_controllerType", &MainGameManager::m_controllerType)
+        .Field("m_useSnowGround", &MainGameManager::m_useSnowGround)
+        .Field("m_toyGround", &MainGameManager::m_toyGround)
+        .Field("m_snowGround", &MainGameManager::m_snowGround)
+        .Field("m_winningCamera", &MainGameManager::m_winningCamera)
+        .Field("m_gameCamera", &MainGameManager::m_gameCamera);
+}
+
+MainGameManager* MainGameManager::Instance() {
+    if (!m_instance) {
+        if (engine::World* world = engine::World::TryCurrent()) {
+            m_instance = world->FindFirst<MainGameManager>();
+        }
+    }
+    return m_instance.Get();
+}
+
+const char* MainGameManager::StateName(GAME_STATE state) {
+    switch (state) {
+    case GAME_STATE::INIT:
+        return "INIT";
+    case GAME_STATE::PLAYING:
+        return "PLAYING";
+    case GAME_STATE::END:
+        return "END";
+    case GAME_STATE::DEAD:
+        return "DEAD";
+    }
+    return "INIT";
+}
+
+void MainGameManager::OnCreate() {
+    if (m_transitionObj) {
+        m_transitionObj->SetActive(false);
+    }
+    m_eventListner = std::make_unique<Zor::Event::EventListener>();
+    m_eventListner->ListenForEvent(ON_TAP_COMMON_START_UI,
+                                   [this](const std::any& arg) { return OnStartGameClick(arg); });
+    m_eventListner->ListenForEvent(MainGame_OnHitByObstacle,
+                                   [this](const std::any& arg) { return OnHitByObstacle(arg); });
+    m_eventListner->ListenForEvent(MainGame_OnLandingFinish,
+                                   [this](const std::any& arg) { return OnLandingFinish(arg); });
+    m_eventListner->ListenForEvent(MainGame_OnNextLevelClick,
+                                   [this](const std::any& arg) { return OnClickFinishNextBtn(arg); });
+}
+
+void MainGameManager::OnDestroy() {
+    if (m_eventListner) {
+        m_eventListner->Destroy();
+        m_eventListner.reset();
+    }
+}
+
+void MainGameManager::OnStart() {
+    m_gameState = GAME_STATE::INIT;
+    Init();
+}
+
+void MainGameManager::Init() {
+    // A new world (a test, a solver run) starts without the service although the flag stays set.
+    if (!m_isPoolInit || !Zor::Singleton<Zor::Pool::PoolManager>::Has()) {
+        m_isPoolInit = true;
+        Zor::Singleton<Zor::Pool::PoolManager>::Instance();
+    }
+    if (m_player) {
+        m_player->SetControllerType(m_controllerType);
+    }
+    CreateLevel();
+    ShowStartOverlay(CommonStartUIType::Tap);
+}
+
+engine::GameObject* MainGameManager::LoadLevelTemplate(const std::string& pattern, std::int32_t level) {
+    engine::ResourceCache& resources = GetGameObject().GetWorld().Resources();
+    const std::string path = LevelPath(pattern, level);
+    if (engine::GameObject* found = resources.Exists(path) ? resources.Load(path) : nullptr) {
+        return found;
+    }
+    const std::string fallback = LevelPath(pattern, 1);
+    engine::Log::Error("[MainGameManager] - There is no level template \"" + path + "\"; \"" + fallback +
+                       "\" is built instead.");
+    return level != 1 ? resources.Load(fallback) : nullptr;
+}
+
+void MainGameManager::CreateLevel() {
+    std::int32_t level = Zor::Singleton<PlayerDataManager>::Instance().CurrentLevel();
+    if (level > m_maxLevel) {
+        level = engine::Random::Range(3, m_maxLevel + 1);
+    }
+    m_builtLevel = level;
+    m_useSnowGround = level % 2 == 0;
+    ChangeGround();
+    engine::World& world = GetGameObject().GetWorld();
+    if (m_controllerType != Player::ControllerType::JoyStick) {
+        if (engine::GameObject* source = LoadLevelTemplate(Consts::Resource::RunnerLevel, level);
+            source != nullptr && source->GetComponent<RunnerLevel>() != nullptr) {
+            m_currentRunnerLevel = world.Clone(*source).GetComponent<RunnerLevel>();
+        }
+    } else if (engine::GameObject* source = LoadLevelTemplate(Consts::Resource::BookLevel, level);
+               source != nullptr && source->GetComponent<BookLevel>() != nullptr) {
+        m_currentBookLevel = world.Clone(*source).GetComponent<BookLevel>();
+    }
+}
+
+void MainGameManager::ShowOpeningFinish() {
+    m_showOpening = false;
+    if (m_player) {
+        m_player->GetGameObject().SetActive(true);
+    }
+    ShowStartOverlay(CommonStartUIType::JoyStick);
+}
+
+void MainGameManager::OnStartButtonClick() {
+    m_gameState = GAME_STATE::PLAYING;
+}
+
+void MainGameManager::OnResetButtonClick() {
+    m_gameState = GAME_STATE::INIT;
+}
+
+MainGameManager::Result MainGameManager::OnStartGameClick(const std::any&) {
+    StartGame();
+    return std::nullopt;
+}
+
+MainGameManager::Result MainGameManager::OnHitByObstacle(const std::any&) {
+    if (m_player) {
+        m_player->OnTriggerObstacle();
+    }
+    OnPlayerDead();
+    return std::nullopt;
+}
+
+MainGameManager::Result MainGameManager::OnLandingFinish(const std::any&) {
+    LevelEnd();
+    return std::nullopt;
+}
+
+MainGameManager::Result MainGameManager::OnClickFinishNextBtn(const std::any&) {
+    const char* scene =
+        m_controllerType != Player::ControllerType::JoyStick ? Consts::Scene::RunnerMainGame : Consts::Scene::MainGame;
+    const engine::Handle<MainGameManager> self(this);
+    auto reload = [self, scene] {
+        if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+            windows->CloseUI(Consts::UI::FinishUI);
+        }
+        if (self) {
+            self->ResetAll();
+        }
+        engine::World::Current().LoadScene(scene);
+    };
+    // Without a fader (a game scene opened without the boot) the reload happens at once.
+    LoadingTransitionMgr* fader = LoadingTransitionMgr::Instance();
+    if (fader == nullptr) {
+        reload();
+        return std::nullopt;
+    }
+    fader->PlayFadeIn(engine::Color::Black(), kLevelFade, [reload] {
+        reload();
+        if (LoadingTransitionMgr* after = LoadingTransitionMgr::Instance()) {
+            after->PlayFadeOut(engine::Color::Black(), kLevelFade, nullptr);
+        }
+    });
+    return std::nullopt;
+}
+
+// A runner level has no opening to clear the flag, so in a runner scene the first tap turns the
+// game camera on and starts play at once.
+void MainGameManager::StartGame() {
+    const bool runner = m_controllerType != Player::ControllerType::JoyStick;
+    if (m_showOpening) {
+        ShowGameCamera(true);
+        if (!runner) {
+            if (m_currentBookLevel) {
+                m_currentBookLevel->ShowOpening();
+            }
+            return;
+        }
+        m_showOpening = false;
+    }
+    m_gameState = GAME_STATE::PLAYING;
+    if (runner) {
+        if (m_currentRunnerLevel) {
+            m_currentRunnerLevel->FallingPage();
+        }
+    } else if (m_currentBookLevel) {
+        m_currentBookLevel->StartGame();
+    }
+}
+
+void MainGameManager::OnPlayerDead() {
+    m_gameState = GAME_STATE::DEAD;
+    ShowFinishScreen(false);
+}
+
+void MainGameManager::LevelEnd() {
+    m_gameState = GAME_STATE::END;
+    ShowFinishScreen(true);
+    ShowWinningCamera(true);
+    if (m_player) {
+        m_player->OnWin();
+    }
+    PlayerDataManager& data = Zor::Singleton<PlayerDataManager>::Instance();
+    data.SetCurrentLevel(data.CurrentLevel() + 1);
+}
+
+void MainGameManager::ResetAll() {
+    Zor::Singleton<Zor::Pool::PoolManager>::Instance().RecoverAllPools();
+}
+
+void MainGameManager::ShowGameCamera(bool show) {
+    if (m_gameCamera) {
+        m_gameCamera->GetGameObject().SetActive(show);
+    }
+}
+
+void MainGameManager::ShowWinningCamera(bool show) {
+    if (m_winningCamera) {
+        m_winningCamera->GetGameObject().SetActive(show);
+    }
+}
+
+void MainGameManager::ChangeGround() {
+    if (m_toyGround) {
+        m_toyGround->SetActive(!m_useSnowGround);
+    }
+    if (m_snowGround) {
+        m_snowGround->SetActive(m_useSnowGround);
+    }
+}

@@ -1,0 +1,27 @@
+// Slides a transform along a fixed direction at a constant speed once it is told to start.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+
+// Moves in every game state. With UseWorldDirection the direction is world +z (or -z with
+// UseNegativeDirection); without, the moved object's own forward direction.
+class MoveForward : public engine::Component {
+public:
+    bool StartMove = false;
+    float Speed = 5.0f;
+    float SpeedRatio = 1.0f;
+    bool UseWorldDirection = true;
+    bool UseNegativeDirection = false;
+    // The transform to move; its own when left empty.
+    engine::Handle<engine::Transform> m_objectTransform;
+
+    float GetSpeed() const { return SpeedRatio * Speed; }
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    static void Reflect(engine::TypeBuilder<MoveForward>& t);
+};

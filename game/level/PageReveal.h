@@ -1,0 +1,24 @@
+// Shows the obstacles of the book page that falls next and hides those of the other pages, so the
+// stacked pages' obstacles never show through one another's gaps.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <cstdint>
+
+class BookLevel;
+
+// On the object of a BookLevel. An obstacle's look is the children of its object (the obstacle's
+// own object keeps its trigger live whatever is shown).
+class PageReveal : public engine::Component {
+public:
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    void Show(std::int32_t page);
+
+    engine::Handle<BookLevel> m_level;
+    std::int32_t m_shown = -1;
+};

@@ -1,0 +1,223 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "framework/core/Singleton.h"
+#include "framework/event/EventManager.h"
+#include "game/flow/EGameEventTypes.h"
+#include "game/flow/MainGameManager.h"
+#include "game/level/ActiveTree.h"
+#include "game/level/BookLevel.h"
+#include "game/level/BookPage.h"
+#include "game/level/PageReveal.h"
+#include "game/level/RunnerLevel.h"
+
+ENGINE_REGISTER_COMPONENT(BookPage, "BookPage");
+ENGINE_REGISTER_COMPONENT(BookLevel, "BookLevel");
+ENGINE_REGISTER_COMPONENT(RunnerLevel, "RunnerLevel");
+ENGINE_REGISTER_COMPONENT(PageReveal, "PageReveal");
+
+namespace {
+
+bool Playing() {
+    const MainGameManager* manager = MainGameManager::Instance();
+    return manager != nullptr && manager->InGameState(MainGameManager::GAME_STATE::PLAYING);
+}
+
+std::vector<engine::Handle<BookPage>> CollectPages(const engine::Component& root) {
+    std::vector<engine::Handle<BookPage>> pages;
+    for (BookPage* page : ActiveTree<BookPage>(root.GetGameObject())) {
+        pages.emplace_back(page);
+    }
+    return pages;
+}
+
+} // namespace
+
+void BookPage::OnCreate() {
+    m_obstacles.clear();
+    for (Obstacle* obstacle : ActiveTree<Obstacle>(GetGameObject())) {
+        m_obstacles.emplace_back(obstacle);
+    }
+    m_colliders.clear();
+    for (engine::Collider* collider : ActiveTree<engine::Collider>(GetGameObject())) {
+        m_colliders.emplace_back(collider);
+    }
+    EnableObstacle(false);
+}
+
+void BookPage::EnableObstacle(bool enable) {
+    for (const engine::Handle<Obstacle>& obstacle : m_obstacles) {
+        if (obstacle) {
+            obstacle->SetEnabled(enable);
+        }
+    }
+    EnableCollider(enable);
+}
+
+void BookPage::EnableCollider(bool enable) {
+    for (const engine::Handle<engine::Collider>& collider : m_colliders) {
+        if (collider) {
+            collider->SetEnabled(enable);
+        }
+    }
+}
+
+void BookPage::SetDeltaHeight(float deltaHeight) {
+    engine::Transform& transform = GetTransform();
+    const glm::vec3 local = transform.LocalPosition();
+    transform.SetLocalPosition({local.x, local.y + deltaHeight, 0.0f});
+}
+
+void BookPage::OnFallingDownFinish(float) {
+    EnableObstacle(false);
+}
+
+void BookLevel::Reflect(engine::TypeBuilder<BookLevel>& t) {
+    t.Field("m_aiNavPositionTransform", &BookLevel::m_aiNavPositionTransform)
+        .Field("m_pageFallingTime", &BookLevel::m_pageFallingTime)
+        .Field("m_stackHeightDelta", &BookLevel::m_stackHeightDelta)
+        .Field("m_pageRoot", &BookLevel::m_pageRoot)
+        .Field("m_rotateTime", &BookLevel::m_rotateTime)
+        .Field("m_finalPage", &BookLevel::m_finalPage);
+}
+
+void BookLevel::OnCreate() {
+    m_bookPages = CollectPages(*this);
+    for (std::size_t i = 0; i < m_bookPages.size(); ++i) {
+        m_bookPages[i]->GetTransform().SetLocalPosition(
+            {0.0f, 0.0f, static_cast<float>(i) * m_stackHeightDelta});
+    }
+    if (m_finalPage) {
+        m_finalPage->GetTransform().SetLocalPosition(
+            {0.0f, 0.0f, static_cast<float>(m_bookPages.size()) * m_stackHeightDelta});
+    }
+}
+
+void BookLevel::StartGame() {
+    FallingPage();
+}
+
+void BookLevel::ShowOpening() {
+    if (!m_pageRoot) {
+        if (MainGameManager* manager = MainGameManager::Instance()) {
+            manager->ShowOpeningFinish();
+        }
+        return;
+    }
+    engine::Tweens::LocalRotate(m_pageRoot->GetTransform(), {45.0f, 0.0f, 0.0f}, m_rotateTime).OnComplete([] {
+        if (MainGameManager* manager = MainGameManager::Instance()) {
+            manager->ShowOpeningFinish();
+        }
+    });
+}
+
+void BookLevel::FallingPage() {
+    if (m_currentFallingIndex >= static_cast<std::int32_t>(m_bookPages.size())) {
+        Zor::Singleton<Zor::Event::EventManager>::Instance().SendEvent(MainGame_OnLandingFinish, true);
+        return;
+    }
+    BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get();
+    if (page == nullptr) {
+        return;
+    }
+    engine::Tweens::LocalRotate(page->GetTransform(), {-135.0f, 0.0f, 0.0f}, m_pageFallingTime)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] { OnFallingPageComplete(); });
+    page->SetDeltaHeight(m_stackHeightDelta * static_cast<float>(m_currentFallingIndex + 1));
+    page->EnableObstacle(true);
+}
+
+void BookLevel::OnFallingPageComplete() {
+    if (!Playing()) {
+        return;
+    }
+    if (BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get()) {
+        page->EnableObstacle(false);
+    }
+    ++m_currentFallingIndex;
+    FallingPage();
+}
+
+glm::vec3 BookLevel::GetRandomPos() const {
+    if (m_aiNavPositionTransform.empty()) {
+        engine::Log::Error("[BookLevel] - There are no navigation points to pick from.");
+        return GetTransform().Position();
+    }
+    const int index = engine::Random::Range(0, static_cast<int>(m_aiNavPositionTransform.size()));
+    const auto offsetX = static_cast<float>(engine::Random::Range(-1, 1));
+    const auto offsetZ = static_cast<float>(engine::Random::Range(-1, 1));
+    const engine::Transform* point = m_aiNavPositionTransform[static_cast<std::size_t>(index)].Get();
+    const glm::vec3 base = point != nullptr ? point->Position() : GetTransform().Position();
+    return base + glm::vec3(offsetX, 0.0f, offsetZ);
+}
+
+void RunnerLevel::Reflect(engine::TypeBuilder<RunnerLevel>& t) {
+    t.Field("m_pageFallingTime", &RunnerLevel::m_pageFallingTime);
+}
+
+void RunnerLevel::OnCreate() {
+    m_bookPages = CollectPages(*this);
+}
+
+void RunnerLevel::StartGame() {
+    FallingPage();
+}
+
+void RunnerLevel::FallingPage() {
+    if (m_currentFallingIndex >= static_cast<std::int32_t>(m_bookPages.size())) {
+        return;
+    }
+    BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get();
+    if (page == nullptr) {
+        return;
+    }
+    engine::Tweens::LocalRotate(page->GetTransform(), {0.0f, 0.0f, 90.0f}, m_pageFallingTime)
+        .SetEase(engine::Ease::InQuart)
+        .OnComplete([this] { OnFallingPageComplete(); });
+    page->EnableObstacle(true);
+}
+
+void RunnerLevel::OnFallingPageComplete() {
+    if (!Playing()) {
+        return;
+    }
+    if (BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get()) {
+        page->EnableObstacle(false);
+    }
+    ++m_currentFallingIndex;
+    FallingPage();
+}
+
+void PageReveal::OnStart() {
+    m_level = GetComponent<BookLevel>();
+    if (m_level) {
+        Show(m_level->CurrentFallingIndex());
+    }
+}
+
+void PageReveal::OnLateUpdate() {
+    if (m_level && m_level->CurrentFallingIndex() != m_shown) {
+        Show(m_level->CurrentFallingIndex());
+    }
+}
+
+void PageReveal::Show(std::int32_t page) {
+    const BookLevel& level = *m_level;
+    for (std::size_t i = 0; i < level.Pages().size(); ++i) {
+        const BookPage* each = level.Pages()[i].Get();
+        if (each == nullptr) {
+            continue;
+        }
+        const bool visible = static_cast<std::int32_t>(i) == page;
+        for (const engine::Handle<Obstacle>& obstacle : each->Obstacles()) {
+            if (!obstacle) {
+                continue;
+            }
+            for (engine::Transform* look : obstacle->GetTransform().Children()) {
+                look->GetGameObject().SetActive(visible);
+            }
+        }
+    }
+    m_shown = page;
+}

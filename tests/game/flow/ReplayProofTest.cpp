@@ -1,0 +1,120 @@
+#include "engine/core/Handle.h"
+#include "game/flow/MainGameManager.h"
+#include "tests/game/GameFixture.h"
+#include "ui/MainGameUIMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using GS = MainGameManager::GAME_STATE;
+
+// What a replay came to: the state the first game scene ended in, whether the finish screen was
+// up then, the stored level from there on, and the level the next game scene built.
+struct Ending {
+    GS state = GS::INIT;
+    bool finishShown = false;
+    std::int32_t storedAtEnd = 0;
+    std::int32_t storedAfter = 0;
+    std::int32_t nextBuilt = 0;
+    std::string nextScene;
+};
+
+Ending Play(topple::test::ReplayRun& run) {
+    Ending ending;
+    engine::Handle<MainGameManager> first;
+    while (run.Step()) {
+        MainGameManager* manager = MainGameManager::Instance();
+        if (manager == nullptr) {
+            continue;
+        }
+        if (!first) {
+            if (!first.WasSet()) {
+                first = manager;
+            }
+        }
+        if (manager == first.Get() && (manager->InGameState(GS::END) || manager->InGameState(GS::DEAD)) &&
+            ending.storedAtEnd == 0) {
+            ending.state = manager->GameState();
+            const UIWindow* finish = MainGameUIMgr::Instance()->GetUI("FinishUI");
+            ending.finishShown = finish != nullptr && finish->Actived();
+            ending.storedAtEnd = run.StoredLevel();
+        }
+    }
+    if (MainGameManager* next = MainGameManager::Instance();
+        next != nullptr && first.WasSet() && next != first.Get()) {
+        ending.nextBuilt = next->BuiltLevel();
+        ending.nextScene = run.World().SceneName();
+    }
+    ending.storedAfter = run.StoredLevel();
+    return ending;
+}
+
+struct Level {
+    const char* kind;
+    int number;
+};
+
+class WinningReplay : public ::testing::TestWithParam<Level> {};
+
+TEST_P(WinningReplay, WinsFromTheStartOverlayAndBuildsTheNextLevel) {
+    const Level level = GetParam();
+    topple::test::ReplayRun run(std::string(level.kind) + "_" + std::to_string(level.number));
+    EXPECT_EQ(run.Start().mode, level.kind);
+    EXPECT_EQ(run.Start().store.at("LEVEL_DATA_KEY"), level.number);
+    const Ending ending = Play(run);
+    EXPECT_EQ(ending.state, GS::END);
+    EXPECT_TRUE(ending.finishShown) << "the win screen";
+    EXPECT_EQ(ending.storedAtEnd, level.number + 1) << "raised at the win, before next is pressed";
+    EXPECT_EQ(ending.storedAfter, level.number + 1);
+    EXPECT_EQ(ending.nextScene, std::string(level.kind) == "book" ? "MainGame" : "RunnerMainGame");
+    if (level.number < 6) {
+        EXPECT_EQ(ending.nextBuilt, level.number + 1);
+    } else {
+        EXPECT_GE(ending.nextBuilt, 3) << "past the last level one is drawn from the upper part";
+        EXPECT_LE(ending.nextBuilt, 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, WinningReplay,
+                         ::testing::Values(Level{"book", 1}, Level{"book", 2}, Level{"book", 3},
+                                           Level{"book", 4}, Level{"book", 5}, Level{"book", 6},
+                                           Level{"runner", 1}, Level{"runner", 2}, Level{"runner", 3},
+                                           Level{"runner", 4}, Level{"runner", 5}, Level{"runner", 6}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind) + std::to_string(info.param.number);
+                         });
+
+TEST(LosingReplay, WalkingIntoAnObstacleLosesAndNextRebuildsTheSameLevel) {
+    for (const char* kind : {"book", "runner"}) {
+        topple::test::ReplayRun run(std::string(kind) + "_lose");
+        const std::int32_t level = run.Start().store.at("LEVEL_DATA_KEY");
+        const Ending ending = Play(run);
+        EXPECT_EQ(ending.state, GS::DEAD) << kind;
+        EXPECT_TRUE(ending.finishShown) << "the defeat screen";
+        EXPECT_EQ(ending.storedAfter, level) << "not raised";
+        EXPECT_EQ(ending.nextBuilt, level) << "the same level again";
+    }
+}
+
+TEST(ReplayDeterminism, TheSameReplayGivesTheSameWorldFrameForFrame) {
+    std::vector<std::uint64_t> hashes;
+    {
+        // One world at a time: the services are class-wide.
+        topple::test::ReplayRun first("book_6");
+        while (first.Step()) {
+            hashes.push_back(first.World().StateHash());
+        }
+    }
+    topple::test::ReplayRun second("book_6");
+    std::size_t frame = 0;
+    for (; second.Step(); ++frame) {
+        ASSERT_EQ(second.World().StateHash(), hashes[frame]) << "frame " << frame;
+    }
+    EXPECT_EQ(frame, hashes.size());
+}
+
+} // namespace

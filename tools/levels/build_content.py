@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""Writes the two game scenes and the twelve level templates under content/.
+
+The levels are described here in a few numbers each (which parts of a page are blocked, how fast
+pages fall, where movers start); this script turns them into the object trees the game loads.
+Run it from anywhere: python3 tools/levels/build_content.py
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+PAPER = "#F6EBD9"
+PAPER_EDGE = "#C9A98A"
+COVER = "#3E7CB1"
+COVER_DARK = "#2F6391"
+DANGER = "#E63946"
+DANGER_SHADOW = "#A4262F"
+AVATAR = "#2A9D8F"
+ACCENT = "#FFFFFF"
+GOLD = "#FFC93C"
+SAFE = "#52B788"
+TOY_FLOOR = "#F2C57C"
+SNOW_FLOOR = "#E8F1F8"
+
+
+def r(value):
+    return round(value, 4)
+
+
+def vec(*values):
+    return [r(v) for v in values]
+
+
+def mesh(shape, size, color, **extra):
+    fields = {"Mesh": shape, "Size": vec(*size), "Color": color}
+    fields.update(extra)
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def node(name, position=None, rotation=None, components=None, children=None, **extra):
+    out = {"name": name}
+    out.update(extra)
+    if position is not None:
+        out["position"] = vec(*position)
+    if rotation is not None:
+        out["rotation"] = vec(*rotation)
+    if components:
+        out["components"] = components
+    if children:
+        out["children"] = children
+    return out
+
+
+def box_collider(size, trigger=False, center=None):
+    fields = {"Size": vec(*size)}
+    if trigger:
+        fields["IsTrigger"] = True
+    if center is not None:
+        fields["Center"] = vec(*center)
+    return {"type": "BoxCollider", "fields": fields}
+
+
+def write(relative, data):
+    path = os.path.join(ROOT, "content", relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        json.dump(data, out, indent=1)
+        out.write("\n")
+
+
+# ---------------------------------------------------------------------------------------------
+# Book levels. The book lies open with its spine along x at z = 0. The page block leans back
+# over the far half once the book has opened; each page swings over the spine toward the camera
+# and lands on the front cover. A page is paper from the spine out to PAGE_LENGTH, and red teeth
+# in the page's own plane beyond that: when the page lands, the teeth bite the strip of cover the
+# avatar runs on, between an inner rim and the cover's edge. The gaps between teeth are safe; a
+# short tooth leaves the outer part of the strip behind it safe.
+
+BOOK_WIDTH = 10.0
+PAGE_LENGTH = 4.6
+COVER_LENGTH = 9.8
+LONG_TOOTH = 5.2
+SHORT_TOOTH = 2.2
+STACK_STEP = 0.06
+PAGE_THICKNESS = 0.05
+MAX_TOOTH = 1.7
+
+
+def teeth_for(blocked):
+    """Splits blocked spans [(x0, x1, long)] into teeth no wider than MAX_TOOTH."""
+    teeth = []
+    for x0, x1, long in blocked:
+        count = max(1, int(-(-(x1 - x0) // MAX_TOOTH)))
+        width = (x1 - x0) / count
+        for i in range(count):
+            teeth.append((x0 + width * (i + 0.5), width, LONG_TOOTH if long else SHORT_TOOTH))
+    return teeth
+
+
+def blocked_outside(gaps, short=()):
+    """The spans of [-W/2, W/2] outside the gaps; spans listed in `short` get short teeth."""
+    edges = sorted(gaps)
+    spans = []
+    x = -BOOK_WIDTH / 2
+    for g0, g1 in edges:
+        if g0 > x:
+            spans.append([x, g0])
+        x = max(x, g1)
+    if x < BOOK_WIDTH / 2:
+        spans.append([x, BOOK_WIDTH / 2])
+    out = []
+    for x0, x1 in spans:
+        cuts = sorted(s for s in short if s[0] < x1 and s[1] > x0)
+        at = x0
+        for s0, s1 in cuts:
+            s0, s1 = max(s0, x0), min(s1, x1)
+            if s0 > at:
+                out.append((at, s0, True))
+            out.append((s0, s1, False))
+            at = s1
+        if at < x1:
+            out.append((at, x1, True))
+    return out
+
+
+def book_page(name, teeth):
+    children = [node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
+                     [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]
+    for i, (x, width, length) in enumerate(teeth):
+        children.append(node(
+            "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
+            components=[{"type": "Obstacle"}, box_collider((width * 0.8, length * 0.9, 0.6), trigger=True)],
+            children=[node("Look", components=[mesh("Cone", (width, length, 0.16), DANGER, Segments=4,
+                                                      EdgeColor=DANGER_SHADOW)])]))
+    return node(name, components=[{"type": "BookPage"}], children=children)
+
+
+def book_level(number, fall_time, pages):
+    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page))) for i, page in enumerate(pages)]
+    count = len(page_nodes)
+    page_nodes.append(node("FinalPage", id="final", children=[
+        node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
+             [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]))
+    page_nodes.append(node("BackCover", (0, COVER_LENGTH / 2, (count + 1) * STACK_STEP + 0.15), (-90, 0, 0),
+                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)]))
+    half = BOOK_WIDTH / 2
+    walls = node("Walls", children=[
+        node("Rim", (0, 1.5, -4.8), components=[box_collider((BOOK_WIDTH + 1.2, 3, 0.6))]),
+        node("Edge", (0, 1.5, -COVER_LENGTH - 0.3), components=[box_collider((BOOK_WIDTH + 1.2, 3, 0.6))]),
+        node("Left", (-half - 0.3, 1.5, -COVER_LENGTH / 2), components=[box_collider((0.6, 3, COVER_LENGTH))]),
+        node("Right", (half + 0.3, 1.5, -COVER_LENGTH / 2), components=[box_collider((0.6, 3, COVER_LENGTH))]),
+    ])
+    root = node(
+        "BookLevel_%d" % number, id="root",
+        components=[{"type": "BookLevel", "fields": {
+            "m_pageFallingTime": fall_time, "m_stackHeightDelta": STACK_STEP, "m_rotateTime": 2,
+            "m_pageRoot": {"ref": "block"}, "m_finalPage": {"ref": "final"},
+            "m_aiNavPositionTransform": [{"ref": "nav%d" % i} for i in range(3)]}},
+            {"type": "PageReveal"}],
+        children=[
+            node("FrontCover", (0, -0.15, -COVER_LENGTH / 2),
+                 components=[mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12),
+                             box_collider((BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH))]),
+            node("Endpaper", (0, 0.01, -COVER_LENGTH / 2),
+                 components=[mesh("Page", (BOOK_WIDTH + 0.6, 0.02, COVER_LENGTH - 0.4), PAPER, EdgeColor=PAPER_EDGE)]),
+            node("Strip", (0, 0.025, -7.2),
+                 components=[mesh("Plane", (BOOK_WIDTH, 0, 4.4), "#FBF3E6", Gradient=0)]),
+            node("Spine", (0, 0, 0), (0, 0, 90),
+                 components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), COVER_DARK, Segments=12)]),
+            node("Stand", (0, 1.2, 3.2), (45, 0, 0),
+                 components=[mesh("RoundedBox", (3, 0.4, 4.5), "#8D6E63", Radius=0.1)]),
+            walls,
+            node("NavPoints", children=[node("Nav%d" % i, (x, 0, -7.2), id="nav%d" % i)
+                                        for i, x in enumerate((-3, 0, 3))]),
+            node("PageBlock", (0, 0.05, 0), (-90, 0, 0), id="block", children=page_nodes),
+        ])
+    write("resources/BookLevel/BookLevel_%d.json" % number, root)
+
+
+# Each page: (gaps, short spans). Gaps are x spans free of teeth at the page's edge.
+BOOK_LEVELS = {
+    1: (5.0, [([(-1.6, 1.6)], ()), ([(-5, -1.8)], ()), ([(1.8, 5)], ())]),
+    2: (4.6, [([(1.7, 4.2)], ()), ([(-4.4, -1.9)], ()), ([(-1.2, 1.2)], ()), ([(2.2, 4.7)], ())]),
+    3: (4.2, [([(-4.2, -2.1)], ()), ([(2.0, 4.1)], ()), ([], [(-1.0, 1.0)]), ([(3.0, 5)], ()),
+              ([(-5, -3.0)], ())]),
+    4: (3.8, [([(2.9, 4.7)], ()), ([(-4.7, -2.9)], ()), ([(-0.9, 0.9)], ()), ([], [(3.2, 5)]),
+              ([(-4.6, -2.9)], ()), ([(0.8, 2.5)], ())]),
+    5: (3.4, [([(-4.8, -3.2)], ()), ([(3.1, 4.7)], ()), ([], [(-0.8, 0.8)]), ([(-4.7, -3.1)], ()),
+              ([(2.2, 3.8)], ()), ([], [(-3.8, -2.2)]), ([(3.3, 4.9)], ())]),
+    6: (3.0, [([(3.3, 4.8)], ()), ([(-4.8, -3.3)], ()), ([(-0.7, 0.75)], ()), ([], [(3.4, 5)]),
+              ([(-4.9, -3.4)], ()), ([(1.3, 2.75)], ()), ([], [(-2.6, -1.0)]), ([(3.4, 4.9)], ())]),
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Runner levels. The avatar runs along +z down a long board; pages lie flat on the shoulders,
+# hinged at the board's edges, with red spikes standing on them. A page topples up to stand
+# along the edge, and its spikes swing over into the lane at knee height, late and fast: the
+# avatar must be on the other side by then. Pages are placed where the avatar is when they snap
+# up; obstacle cars roll along the lane and cones stand on it.
+
+TRACK_HALF = 2.8
+FLAP_WIDTH = 3.2
+FLAP_LENGTH = 7.0
+SPIKE_HEIGHT = 0.9
+RUN_SPEED = 6.0
+
+
+def runner_page(name, side, z, reach):
+    spikes = []
+    for i in range(6):
+        dz = -2.5 + i
+        spikes.append(node("Spike%d" % i, (SPIKE_HEIGHT, reach / 2, dz), components=[
+            {"type": "Obstacle"}, box_collider((0.4, reach * 0.95, 0.4), trigger=True),
+            mesh("Cone", (0.5, reach, 0.5), DANGER, Segments=8, CastShadows=True)]))
+    page = node(name, components=[{"type": "BookPage"}], children=[
+        node("Paper", (FLAP_WIDTH / 2, 0.03, 0),
+             components=[mesh("Page", (FLAP_WIDTH, 0.06, FLAP_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])] + spikes)
+    # The slot turns a left-hand page round, so that every page rises by the same local turn.
+    return node("Slot" + name[4:], (side * TRACK_HALF, 0, z), (0, 0 if side > 0 else 180, 0), children=[page])
+
+
+def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
+    nodes = []
+    for k, (side, reach) in enumerate(pages):
+        z = RUN_SPEED * fall_time * (k + 0.9)
+        nodes.append(runner_page("Page%d" % k, side, z, reach))
+    finish_z = RUN_SPEED * fall_time * len(pages) + 14
+    length = finish_z + 30
+    for i, (x, z, speed) in enumerate(cars):
+        nodes.append(node("Car%d" % i, (x, 0, z), components=[
+            {"type": "Obstacle"}, box_collider((0.9, 1.0, 1.4), trigger=True, center=(0, 0.5, 0)),
+            {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}}], children=[
+            node("Body", (0, 0.45, 0), components=[mesh("RoundedBox", (0.9, 0.6, 1.4), DANGER, Radius=0.15,
+                                                        CastShadows=True)]),
+            node("Blade", (0, 1.0, 0), (0, 0, 90), components=[
+                mesh("Cylinder", (0.9, 0.1, 0.9), DANGER_SHADOW, Segments=12)])]))
+    for i, (x, z) in enumerate(cones):
+        nodes.append(node("Cone%d" % i, (x, 0, z), components=[
+            {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0)),
+            mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]))
+    for i, (x, z, speed) in enumerate(trains):
+        nodes.append(node("Train%d" % i, (x, -0.35, z), components=[
+            {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}},
+            mesh("RoundedBox", (1.2, 1.0, 2.6), GOLD, Radius=0.2, CastShadows=True)]))
+    root = node(
+        "RunnerLevel_%d" % number,
+        components=[{"type": "RunnerLevel", "fields": {"m_pageFallingTime": fall_time}}],
+        children=[
+            node("Track", (0, -0.15, length / 2 - 10),
+                 components=[mesh("RoundedBox", (TRACK_HALF * 2, 0.3, length), COVER, Radius=0.12)]),
+            node("Lane", (0, 0.01, length / 2 - 10),
+                 components=[mesh("Plane", (TRACK_HALF * 2 - 0.6, 0, length - 0.4), PAPER, Gradient=0)]),
+            node("FinishLine", (0, 0, finish_z), components=[
+                {"type": "FinishLine"}, box_collider((TRACK_HALF * 2, 3, 1), trigger=True, center=(0, 1.5, 0))],
+                children=[
+                    node("Stripe", (0, 0.02, 0), components=[mesh("Plane", (TRACK_HALF * 2, 0, 1), SAFE, Gradient=0)]),
+                    node("PostL", (-TRACK_HALF, 1.5, 0), components=[mesh("Cylinder", (0.3, 3, 0.3), GOLD)]),
+                    node("PostR", (TRACK_HALF, 1.5, 0), components=[mesh("Cylinder", (0.3, 3, 0.3), GOLD)]),
+                    node("Banner", (0, 3, 0), components=[mesh("RoundedBox", (TRACK_HALF * 2 + 0.3, 0.5, 0.2), GOLD,
+                                                                   Radius=0.08)])]),
+        ] + nodes)
+    write("resources/RunnerLevel/RunnerLevel_%d.json" % number, root)
+
+
+# (fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, z)], trains [(x, z, speed)])
+RUNNER_LEVELS = {
+    1: (5.0, [(1, 2.6), (-1, 2.6), (1, 2.6), (-1, 2.6)], [], [], [(4.8, -10, 3)]),
+    2: (4.6, [(1, 2.8), (-1, 2.8), (-1, 2.8), (1, 2.8), (-1, 2.8)], [(1.5, 40, 2.0)], [(0, 70)],
+        [(4.8, -10, 3)]),
+    3: (4.2, [(1, 3.1), (-1, 3.1), (1, 3.1), (1, 3.1), (-1, 3.1)], [(-1.5, 30, 2.0), (1.5, 70, 2.5)],
+        [(0, 45), (-1.4, 92)], [(-4.8, -5, 3.5)]),
+    4: (3.8, [(-1, 3.3), (1, 3.3), (-1, 3.3), (1, 3.3), (1, 3.3), (-1, 3.3)],
+        [(1.5, 30, 2.5), (-1.5, 60, 2.5), (1.5, 95, 2.0)], [(0, 40), (1.3, 75), (-1.3, 110)],
+        [(4.8, -10, 3.5)]),
+    5: (3.4, [(1, 3.45), (-1, 3.45), (1, 3.45), (-1, 3.45), (-1, 3.45), (1, 3.45), (-1, 3.45)],
+        [(-1.5, 25, 2.5), (1.5, 55, 2.5), (-1.5, 85, 2.5), (1.5, 110, 2.0)],
+        [(0, 36), (-1.2, 66), (1.2, 96), (0, 121)], [(-4.8, -5, 4)]),
+    6: (3.0, [(-1, 3.6), (1, 3.6), (-1, 3.6), (1, 3.6), (-1, 3.6), (-1, 3.6), (1, 3.6), (-1, 3.6)],
+        [(1.5, 20, 2.5), (-1.5, 45, 2.5), (1.5, 70, 2.5), (-1.5, 95, 2.5), (1.5, 118, 2.0)],
+        [(0, 30), (1.2, 57), (-1.2, 84), (0, 104), (1.3, 130)], [(4.8, -10, 4), (-4.8, 30, 3)]),
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# The scenes.
+
+ANIMATION_STATES = [("Idle", 1.2, True), ("Run", 0.6, True), ("RunFast", 0.45, True), ("RunSlow", 0.8, True),
+                    ("Dance_1", 1.6, True), ("Dance_2", 1.6, True), ("Fail", 1.0, False)]
+
+
+def animator():
+    states = []
+    for name, length, loop in ANIMATION_STATES:
+        state = {"name": name, "length": length, "loop": loop}
+        if loop:
+            state["events"] = [{"time": 0, "function": "OnAnimationStart", "string": "Loop"}]
+        else:
+            state["events"] = [{"time": length, "function": "OnAnimationEnd"}]
+        states.append(state)
+    return {"type": "Animator", "fields": {"States": states,
+                                           "Parameters": [name for name, _, _ in ANIMATION_STATES],
+                                           "DefaultState": "Idle", "CrossFadeTime": 0.15}}
+
+
+def limb(name, at, length, thickness):
+    return node(name, at, children=[node(name + "Mesh", (0, -length / 2, 0), components=[
+        mesh("Capsule", (thickness, length, thickness), AVATAR, CastShadows=True)])])
+
+
+def avatar(position, active, cam_target):
+    swipe = {"m_characterController": {"ref": "body"}, "m_playerAnimationController": {"ref": "anim"},
+             "m_modelRoot": {"ref": "model"}, "m_xLimit": [-2.2, 2.2]}
+    if cam_target:
+        swipe["m_camTarget"] = {"ref": "camTarget"}
+    model = node("Model", id="model", components=[animator(), {"type": "AnimationEventReceiver"}], children=[
+        node("Hips", (0, 0.78, 0), children=[
+            node("Spine", (0, 0.04, 0), children=[
+                node("BodyMesh", (0, 0.32, 0), components=[mesh("Capsule", (0.64, 0.82, 0.5), AVATAR, CastShadows=True)]),
+                node("Belly", (0, 0.28, 0.2), components=[mesh("Sphere", (0.36, 0.42, 0.16), ACCENT)]),
+                node("Head", (0, 0.78, 0), children=[
+                    node("HeadMesh", (0, 0.18, 0), components=[mesh("Sphere", (0.56, 0.54, 0.54), AVATAR)]),
+                    node("EyeL", (-0.11, 0.24, 0.24), components=[mesh("Sphere", (0.12, 0.14, 0.08), ACCENT, Lit=False)]),
+                    node("EyeR", (0.11, 0.24, 0.24), components=[mesh("Sphere", (0.12, 0.14, 0.08), ACCENT, Lit=False)])]),
+                limb("ArmL", (-0.4, 0.6, 0), 0.5, 0.18),
+                limb("ArmR", (0.4, 0.6, 0), 0.5, 0.18)]),
+            limb("LegL", (-0.15, 0.02, 0), 0.72, 0.22),
+            limb("LegR", (0.15, 0.02, 0), 0.72, 0.22)])])
+    burst = []
+    for i, (x, y, z, color) in enumerate([(0, 1.9, 0, DANGER), (0.7, 1.2, 0.2, "#FF7A45"), (-0.7, 1.3, -0.1, GOLD),
+                                          (0.4, 0.5, -0.5, "#FF7A45"), (-0.4, 0.6, 0.5, DANGER)]):
+        burst.append(node("Spark%d" % i, (x, y, z), components=[mesh("Sphere", (0.3, 0.3, 0.3), color, Lit=False)]))
+    return node("Player", position, id="player", tag="Player", active=active, components=[
+        {"type": "CharacterController", "id": "body",
+         "fields": {"Center": [0, 0.9, 0], "Radius": 0.35, "Height": 1.8, "StepOffset": 0}},
+        {"type": "PlayerAnimationController", "id": "anim", "fields": {"m_animation": {"ref": "model"}}},
+        {"type": "PlayerController", "id": "roam",
+         "fields": {"m_characterController": {"ref": "body"}, "m_playerAnimationController": {"ref": "anim"}}},
+        {"type": "PlayerSwipeController", "id": "swipe", "fields": swipe},
+        {"type": "Player", "fields": {"m_playerController": {"ref": "roam"}, "m_playerSwipeController": {"ref": "swipe"},
+                                      "m_deathFx": {"ref": "deathFx"}}}],
+        children=[model, node("DeathFx", id="deathFx", active=False, children=burst)])
+
+
+def virtual_camera(name, camera_id, active, priority, fields, position=None, rotation=None):
+    fields = dict(fields)
+    fields["Priority"] = priority
+    return node(name, position, rotation, id=camera_id, active=active,
+                components=[{"type": "VirtualCamera", "fields": fields}])
+
+
+def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, grounds_z, extra=()):
+    objects = [
+        node("GameManager", components=[{"type": "MainGameManager", "fields": {
+            "m_player": {"ref": "player"}, "m_maxLevel": 6, "m_controllerType": scheme,
+            "m_toyGround": {"ref": "toyGround"}, "m_snowGround": {"ref": "snowGround"},
+            "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}}]),
+        node("Main Camera", intro[0], intro[1], id="mainCamera", tag="MainCamera", components=[
+            {"type": "Camera", "fields": {"FieldOfView": 55, "BackgroundColor": "#FDF6E3", "SkyColor": "#7EC8E3",
+                                          "FogStart": 40, "FogEnd": 120}},
+            {"type": "CameraDirector"},
+            {"type": "MainCamera", "fields": {"m_camera": {"ref": "mainCamera"}}}]),
+        virtual_camera("IntroCamera", "introCamera", True, 5, {"FieldOfView": 55}, intro[0], intro[1]),
+        game_camera,
+        virtual_camera("WinningCamera", "winCamera", False, 20, {
+            "Follow": {"ref": "player"}, "FollowOffset": [0, 2.4, 4.4], "LookAt": {"ref": "player"},
+            "LookAtOffset": [0, 1.0, 0], "FieldOfView": 50}),
+        node("Sun", None, (50, -30, 0), components=[{"type": "DirectionalLight"}]),
+        node("ToyGround", (0, -0.35, grounds_z), id="toyGround",
+             components=[mesh("Plane", (160, 0, 400), TOY_FLOOR, Gradient=0)]),
+        node("SnowGround", (0, -0.35, grounds_z), id="snowGround", active=False,
+             components=[mesh("Plane", (160, 0, 400), SNOW_FLOOR, Gradient=0)]),
+    ]
+    objects.extend(extra)
+    objects.append(avatar(avatar_at, avatar_active, scheme == "Swipe"))
+    objects.append(node("UICanvas", id="canvas", layer="UI", transform="RectTransform",
+                        components=[{"type": "Canvas", "fields": {"ReferenceResolution": [1080, 1920]}}]))
+    objects.append(node("UIMgr", components=[{"type": "MainGameUIMgr", "fields": {
+        "UICavas": {"ref": "canvas"}, "UICamera": {"ref": "mainCamera"}}}]))
+    write("scenes/%s.json" % name, {"objects": objects})
+
+
+def main():
+    for number, (fall, pages) in BOOK_LEVELS.items():
+        book_level(number, fall, pages)
+    for number, (fall, pages, cars, cones, trains) in RUNNER_LEVELS.items():
+        runner_level(number, fall, pages, cars, cones, trains)
+    game_scene("MainGame", "JoyStick", (0, 0.08, -7.2), False,
+               ((7, 7, -16), (26.7, -30.3, 0)),
+               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 12.5, -21), (32, 0, 0)),
+               0)
+    game_scene("RunnerMainGame", "Swipe", (0, 0.08, 0), True,
+               ((5, 5, -10), (20, -25, 0)),
+               virtual_camera("GameCamera", "gameCamera", False, 10, {
+                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 6.5, -9], "LookAt": {"ref": "camTarget"},
+                   "LookAtOffset": [0, 0.5, 9], "FieldOfView": 55}),
+               150, [node("CamTarget", (0, 0, 0), id="camTarget")])
+
+
+if __name__ == "__main__":
+    main()
