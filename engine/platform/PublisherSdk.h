@@ -8,7 +8,6 @@ class PublisherSdk {
 public:
     // Returns at once; nothing is awaited or reported back.
     static void Initialize();
-    static bool Initialized();
 };
 
 } // namespace engine

@@ -8,9 +8,9 @@
 #include "framework/pool/PoolManager.h"
 #include "game/flow/Consts.h"
 #include "game/flow/EGameEventTypes.h"
+#include "game/flow/LoadingTransitionMgr.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/level/BookLevel.h"
-#include "game/flow/LoadingTransitionMgr.h"
 #include "game/level/RunnerLevel.h"
 #include "ui/CommonStartUI.h"
 #include "ui/FinishUI.h"
@@ -194,17 +194,18 @@ MainGameManager::Result MainGameManager::OnLandingFinish(const std::any&) {
 }
 
 MainGameManager::Result MainGameManager::OnClickFinishNextBtn(const std::any&) {
-    const char* scene =
-        m_controllerType != Player::ControllerType::JoyStick ? Consts::Scene::RunnerMainGame : Consts::Scene::MainGame;
+    const char* scene = m_controllerType != Player::ControllerType::JoyStick ? Consts::Scene::RunnerMainGame
+                                                                             : Consts::Scene::MainGame;
     const engine::Handle<MainGameManager> self(this);
-    auto reload = [self, scene] {
+    engine::World& world = GetGameObject().GetWorld();
+    auto reload = [self, scene, &world] {
         if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
             windows->CloseUI(Consts::UI::FinishUI);
         }
         if (self) {
             self->ResetAll();
         }
-        engine::World::Current().LoadScene(scene);
+        world.LoadScene(scene);
     };
     // Without a fader (a game scene opened without the boot) the reload happens at once.
     LoadingTransitionMgr* fader = LoadingTransitionMgr::Instance();

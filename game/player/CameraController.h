@@ -23,8 +23,6 @@ public:
     engine::Handle<engine::Camera> m_camera;
 
     engine::Camera* Camera() const { return m_camera.Get(); }
-    bool IsWinning() const { return m_isWin; }
-    glm::vec3 Offsets() const { return {m_diffX, m_diffY, m_diffZ}; }
 
     // Stops following and glides to `movePos` in 1 s (cubic ease in and out).
     void OnWin(const glm::vec3& movePos);

@@ -20,8 +20,6 @@ public:
     explicit GameWorld(std::initializer_list<std::pair<std::string, std::string>> files = {});
 
     engine::World& World() { return *m_world; }
-    engine::Replay& Script() { return *m_script; }
-    const TempFolder& Folder() const { return m_folder; }
 
     // A manager in its own object, started by one frame (so in INIT with level 1 built);
     // OnStartButtonClick puts it in PLAYING.

@@ -86,6 +86,9 @@ SHORT_TOOTH = 2.2
 STACK_STEP = 0.06
 PAGE_THICKNESS = 0.05
 MAX_TOOTH = 1.7
+# Thin enough that a landed tooth stays clear of the cover under it (its hinge is raised by the
+# stack), so that only the avatar ever enters a tooth.
+TOOTH_DEPTH = 0.08
 
 
 def teeth_for(blocked):
@@ -131,7 +134,8 @@ def book_page(name, teeth):
     for i, (x, width, length) in enumerate(teeth):
         children.append(node(
             "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
-            components=[{"type": "Obstacle"}, box_collider((width * 0.8, length * 0.9, 0.6), trigger=True)],
+            components=[{"type": "Obstacle"},
+                        box_collider((width * 0.8, length * 0.85, TOOTH_DEPTH), trigger=True, center=(0, 0.15, 0))],
             children=[node("Look", components=[mesh("Cone", (width, length, 0.16), DANGER, Segments=4,
                                                       EdgeColor=DANGER_SHADOW)])]))
     return node(name, components=[{"type": "BookPage"}], children=children)
@@ -147,7 +151,8 @@ def book_level(number, fall_time, pages):
                            [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)]))
     half = BOOK_WIDTH / 2
     walls = node("Walls", children=[
-        node("Rim", (0, 1.5, -4.8), components=[box_collider((BOOK_WIDTH + 1.2, 3, 0.6))]),
+        # Low, so that the teeth sweeping over it never touch it.
+        node("Rim", (0, 0.25, -PAGE_LENGTH + 0.4), components=[box_collider((BOOK_WIDTH + 1.2, 0.5, 0.6))]),
         node("Edge", (0, 1.5, -COVER_LENGTH - 0.3), components=[box_collider((BOOK_WIDTH + 1.2, 3, 0.6))]),
         node("Left", (-half - 0.3, 1.5, -COVER_LENGTH / 2), components=[box_collider((0.6, 3, COVER_LENGTH))]),
         node("Right", (half + 0.3, 1.5, -COVER_LENGTH / 2), components=[box_collider((0.6, 3, COVER_LENGTH))]),
@@ -169,8 +174,6 @@ def book_level(number, fall_time, pages):
                  components=[mesh("Plane", (BOOK_WIDTH, 0, 4.4), "#FBF3E6", Gradient=0)]),
             node("Spine", (0, 0, 0), (0, 0, 90),
                  components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), COVER_DARK, Segments=12)]),
-            node("Stand", (0, 1.2, 3.2), (45, 0, 0),
-                 components=[mesh("RoundedBox", (3, 0.4, 4.5), "#8D6E63", Radius=0.1)]),
             walls,
             node("NavPoints", children=[node("Nav%d" % i, (x, 0, -7.2), id="nav%d" % i)
                                         for i, x in enumerate((-3, 0, 3))]),
@@ -229,15 +232,18 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
         nodes.append(runner_page("Page%d" % k, side, z, reach))
     finish_z = RUN_SPEED * fall_time * len(pages) + 14
     length = finish_z + 30
+    # Cars stay below the spikes' sweep, and cones stand between the pages and off the cars' lanes,
+    # so that obstacles only ever touch the avatar.
     for i, (x, z, speed) in enumerate(cars):
         nodes.append(node("Car%d" % i, (x, 0, z), components=[
-            {"type": "Obstacle"}, box_collider((0.9, 1.0, 1.4), trigger=True, center=(0, 0.5, 0)),
+            {"type": "Obstacle"}, box_collider((0.9, 0.6, 1.4), trigger=True, center=(0, 0.3, 0)),
             {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}}], children=[
             node("Body", (0, 0.45, 0), components=[mesh("RoundedBox", (0.9, 0.6, 1.4), DANGER, Radius=0.15,
                                                         CastShadows=True)]),
             node("Blade", (0, 1.0, 0), (0, 0, 90), components=[
                 mesh("Cylinder", (0.9, 0.1, 0.9), DANGER_SHADOW, Segments=12)])]))
-    for i, (x, z) in enumerate(cones):
+    for i, (x, after) in enumerate(cones):
+        z = RUN_SPEED * fall_time * (after + 1.4)
         nodes.append(node("Cone%d" % i, (x, 0, z), components=[
             {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0)),
             mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]))
@@ -265,22 +271,22 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
     write("resources/RunnerLevel/RunnerLevel_%d.json" % number, root)
 
 
-# (fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, z)], trains [(x, z, speed)])
+# (fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, after page k)], trains [(x, z, speed)])
 RUNNER_LEVELS = {
     1: (5.0, [(1, 2.6), (-1, 2.6), (1, 2.6), (-1, 2.6)], [], [], [(4.8, -10, 3)]),
-    2: (4.6, [(1, 2.8), (-1, 2.8), (-1, 2.8), (1, 2.8), (-1, 2.8)], [(1.5, 40, 2.0)], [(0, 70)],
+    2: (4.6, [(1, 2.8), (-1, 2.8), (-1, 2.8), (1, 2.8), (-1, 2.8)], [(1.6, 40, 2.0)], [(0, 1)],
         [(4.8, -10, 3)]),
-    3: (4.2, [(1, 3.1), (-1, 3.1), (1, 3.1), (1, 3.1), (-1, 3.1)], [(-1.5, 30, 2.0), (1.5, 70, 2.5)],
-        [(0, 45), (-1.4, 92)], [(-4.8, -5, 3.5)]),
+    3: (4.2, [(1, 3.1), (-1, 3.1), (1, 3.1), (1, 3.1), (-1, 3.1)], [(-1.6, 30, 2.0), (1.6, 70, 2.5)],
+        [(0, 0), (-0.45, 2)], [(-4.8, -5, 3.5)]),
     4: (3.8, [(-1, 3.3), (1, 3.3), (-1, 3.3), (1, 3.3), (1, 3.3), (-1, 3.3)],
-        [(1.5, 30, 2.5), (-1.5, 60, 2.5), (1.5, 95, 2.0)], [(0, 40), (1.3, 75), (-1.3, 110)],
+        [(1.6, 30, 2.5), (-1.6, 60, 2.5), (1.6, 95, 2.0)], [(0, 0), (0.45, 2), (-0.45, 3)],
         [(4.8, -10, 3.5)]),
     5: (3.4, [(1, 3.45), (-1, 3.45), (1, 3.45), (-1, 3.45), (-1, 3.45), (1, 3.45), (-1, 3.45)],
-        [(-1.5, 25, 2.5), (1.5, 55, 2.5), (-1.5, 85, 2.5), (1.5, 110, 2.0)],
-        [(0, 36), (-1.2, 66), (1.2, 96), (0, 121)], [(-4.8, -5, 4)]),
+        [(-1.6, 25, 2.5), (1.6, 55, 2.5), (-1.6, 85, 2.5), (1.6, 110, 2.0)],
+        [(0, 0), (-0.45, 2), (0.45, 3), (0, 5)], [(-4.8, -5, 4)]),
     6: (3.0, [(-1, 3.6), (1, 3.6), (-1, 3.6), (1, 3.6), (-1, 3.6), (-1, 3.6), (1, 3.6), (-1, 3.6)],
-        [(1.5, 20, 2.5), (-1.5, 45, 2.5), (1.5, 70, 2.5), (-1.5, 95, 2.5), (1.5, 118, 2.0)],
-        [(0, 30), (1.2, 57), (-1.2, 84), (0, 104), (1.3, 130)], [(4.8, -10, 4), (-4.8, 30, 3)]),
+        [(1.6, 20, 2.5), (-1.6, 45, 2.5), (1.6, 70, 2.5), (-1.6, 95, 2.5), (1.6, 118, 2.0)],
+        [(0, 0), (0.45, 1), (-0.45, 3), (0, 4), (0.45, 6)], [(4.8, -10, 4), (-4.8, 30, 3)]),
 }
 
 

@@ -31,10 +31,8 @@ Ending Play(topple::test::ReplayRun& run) {
         if (manager == nullptr) {
             continue;
         }
-        if (!first) {
-            if (!first.WasSet()) {
-                first = manager;
-            }
+        if (!first.WasSet()) {
+            first = manager;
         }
         if (manager == first.Get() && (manager->InGameState(GS::END) || manager->InGameState(GS::DEAD)) &&
             ending.storedAtEnd == 0) {
