@@ -54,6 +54,25 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
                  R"({"objects": [{"name": "A", "template": "Pipe"}, {"name": "B", "template": "Zero"}]})");
     fifo("content/resources/Pipe.json");
     std::filesystem::create_symlink("/dev/zero", dir / "content/resources/Zero.json");
+    folder.Write("content/scenes/Huge.json", R"({"objects": [{"name": "Far", "position": [1e400, 0, 0]}]})");
+    folder.Write("content/scenes/Null.json", "null");
+    folder.Write("content/scenes/Negative.json",
+                 R"({"objects": [{"name": "Box", "components": [{"type": "BoxCollider", "fields": )"
+                 R"({"Size": [-1, 1, 1]}}]}]})");
+    // A chain of copies deeper than the nesting cap, and copies that double at every level.
+    for (int i = 0; i < 200; ++i) {
+        folder.Write("content/resources/Chain" + std::to_string(i) + ".json",
+                     R"({"name": "L", "children": [{"template": "Chain)" + std::to_string(i + 1) + R"("}]})");
+    }
+    folder.Write("content/resources/Chain200.json", R"({"name": "End"})");
+    for (int i = 0; i < 22; ++i) {
+        const std::string next = R"({"template": "Bomb)" + std::to_string(i + 1) + R"("})";
+        folder.Write("content/resources/Bomb" + std::to_string(i) + ".json",
+                     R"({"name": "B", "children": [)" + next + ", " + next + "]}");
+    }
+    folder.Write("content/resources/Bomb22.json", R"({"name": "End"})");
+    folder.Write("content/scenes/Chain.json", R"({"objects": [{"name": "Top", "template": "Chain0"}]})");
+    folder.Write("content/scenes/Bomb.json", R"({"objects": [{"name": "Bomb", "template": "Bomb0"}]})");
     // Root reads through permission bits unless it gives up the capability to. A run that hangs
     // is stopped, so it fails its case instead of stalling the suite.
     const std::string asUser =
@@ -97,6 +116,19 @@ TEST(HostileInput, EachBadFileEndsWithItsExitCodeAndOneClearLine) {
         {"--scene Piped", 0,
          "error: [Content] - {dir}/content/resources/Pipe.json: is a named pipe, not a file"},
         {"--scene Piped", 0, "error: [Content] - {dir}/content/resources/Zero.json: is a device, not a file"},
+        {"--scene Huge", 1,
+         "error: [Content] - {dir}/content/scenes/Huge.json: bad JSON at line 1, column 47: "
+         "number overflow parsing '1e400'"},
+        {"--scene Null", 1,
+         "error: [Content] - {dir}/content/scenes/Null.json: a scene is {\"objects\": [...]}"},
+        {"--scene Negative", 0,
+         "error: [Content] - {dir}/content/scenes/Negative.json: Box BoxCollider.Size: must not be negative"},
+        {"--scene Chain", 0,
+         "error: [Content] - {dir}/content/scenes/Chain.json: Top: template \"Chain0\" nests copies deeper "
+         "than 128 levels (through \"Chain128\"); it is left out"},
+        {"--scene Bomb", 0,
+         "error: [Content] - {dir}/content/scenes/Bomb.json: Bomb: template \"Bomb0\" would take this load "
+         "past 100000 objects; it and the rest are left out"},
     };
     for (const Case& c : cases) {
         const std::string arguments = c.arguments;
