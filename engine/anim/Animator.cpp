@@ -24,7 +24,13 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
         .Field("Transitions", &Animator::m_transitions)
         .Field("DefaultState", &Animator::m_defaultState)
         .Field("Speed", &Animator::m_speed)
-        .Field("CrossFadeTime", &Animator::m_crossFadeTime);
+        .Field("CrossFadeTime", &Animator::m_crossFadeTime)
+        .Field("Clips", &Animator::m_clips);
+}
+
+void Animator::SetClips(std::vector<AssetRef<PoseClip>> clips) {
+    m_clips = std::move(clips);
+    m_pose.Invalidate();
 }
 
 void Animator::SetDefinition(std::vector<AnimatorState> states, std::vector<AnimatorParameter> parameters,
@@ -109,6 +115,7 @@ void Animator::Resolve() {
         m_unhandledReported.emplace_back(state.clip.events.size(), 0);
     }
 
+    m_pose.Invalidate();
     m_current = -1;
     m_previous = -1;
     m_entries = 0;
@@ -199,6 +206,15 @@ const AnimatorState* Animator::FadingFrom() const {
     return m_previous >= 0 ? &m_states[static_cast<std::size_t>(m_previous)] : nullptr;
 }
 
+float Animator::FadingFromClipTime() const {
+    const AnimatorState* state = FadingFrom();
+    if (state == nullptr) {
+        return 0.0f;
+    }
+    return state->clip.loop ? math::Repeat(m_previousTime, state->clip.length)
+                            : std::min(m_previousTime, state->clip.length);
+}
+
 float Animator::FadeWeight() const {
     return m_previous >= 0 ? math::Clamp01(m_fadeElapsed / m_fadeDuration) : 1.0f;
 }
@@ -240,6 +256,7 @@ void Animator::Advance(float deltaTime) {
     if (m_entries == entries) {
         TakeTransition();
     }
+    m_pose.Apply(*this);
 }
 
 void Animator::RaiseBetween(float from, float to, bool inclusive) {

@@ -1,10 +1,13 @@
 // A state machine of animation states: plays one clip at a time, moves between states on boolean
-// parameters, and raises the clips' animation events on its object's components. Its whole state
-// (current state and time, parameters, the fade, the events raised) is kept without a window, so
-// game logic runs and is tested headless; poses are drawn from it elsewhere.
+// parameters, raises the clips' animation events on its object's components, and poses its joints
+// from the pose clips it is given. It runs the same with or without a window, so game logic and
+// poses are tested headless and replays stay deterministic.
 #pragma once
 
 #include "engine/anim/AnimatorDefinition.h"
+#include "engine/anim/AnimatorPose.h"
+#include "engine/anim/PoseClip.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
@@ -22,6 +25,9 @@ namespace engine {
 // its name (see AnimationEvent.h), that handler; an event nobody handles is reported once.
 // Entering a state starts it from the beginning; with a fade time the new state weighs in from
 // 0 to 1 over it while the old one keeps playing underneath.
+// After each frame's advance the joints take the pose of the current state's pose clip (the one
+// of `Clips` named like the state's clip), blended with the old state's while a fade lasts; see
+// AnimatorPose.h.
 class Animator final : public Component {
 public:
     static constexpr int kEventHistory = 16;
@@ -33,6 +39,12 @@ public:
     const std::vector<AnimatorState>& States() const { return m_states; }
     const std::vector<AnimatorParameter>& Parameters() const { return m_parameters; }
     const std::vector<AnimatorTransition>& Transitions() const { return m_transitions; }
+
+    // The pose clips the states play, found by name; replacing them binds the joints again.
+    const std::vector<AssetRef<PoseClip>>& Clips() const { return m_clips; }
+    void SetClips(std::vector<AssetRef<PoseClip>> clips);
+    // How many joints the pose clips move, once the first pose has been applied.
+    int PosedJointCount() const { return m_pose.JointCount(); }
 
     float Speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }
@@ -60,6 +72,8 @@ public:
     float ClipTime() const;
     // While a state fades in: the state it fades from, and the new state's weight (0 to 1).
     const AnimatorState* FadingFrom() const;
+    // Where the state faded from is within its clip, in seconds; 0 when there is no fade.
+    float FadingFromClipTime() const;
     float FadeWeight() const;
     // How many times a state was entered, by Play or by a transition, since the definition was set.
     long long StateEntries() const { return m_entries; }
@@ -80,6 +94,8 @@ public:
     static void Reflect(TypeBuilder<Animator>& t);
 
 private:
+    friend class AnimatorPose;
+
     struct Resolved {
         int from = -1; // -1: any state
         int to = -1;
@@ -107,6 +123,7 @@ private:
     std::string m_defaultState;
     float m_speed = 1.0f;
     float m_crossFadeTime = 0.0f;
+    std::vector<AssetRef<PoseClip>> m_clips;
 
     // Built from the definition.
     std::vector<Resolved> m_resolved;
@@ -124,6 +141,7 @@ private:
     long long m_eventsRaised = 0;
     std::array<Raised, kEventHistory> m_history{};
     bool m_inSystem = false;
+    AnimatorPose m_pose;
 };
 
 } // namespace engine
