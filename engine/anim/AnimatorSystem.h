@@ -1,4 +1,5 @@
-// Advances every live animator once per frame in the animation phase, after the tweens.
+// Advances every live animator once per frame in the animation phase, after the tweens; each one
+// poses its joints as it advances, so poses written by tweens to those joints do not last.
 #pragma once
 
 #include "engine/core/World.h"
