@@ -86,7 +86,7 @@ TEST(Font, AnAtlasHoldsEveryGlyphWithItsAdvanceAndAWhiteBlock) {
 TEST(Font, LoadingRefusesWhatIsNotAFont) {
     std::string error;
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
-    EXPECT_NE(error.find("not a file"), std::string::npos);
+    EXPECT_EQ(error, "/nonexistent/font.ttf: not found");
     EXPECT_EQ(Font::Load(Font::BundledFolder() / "DejaVuSans.ttf", error, 1000), nullptr);
     EXPECT_NE(error.find("larger than"), std::string::npos);
 }
