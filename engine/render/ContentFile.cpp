@@ -19,4 +19,13 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, st
     return json;
 }
 
+void NameFromContentFolder(std::string& error, const std::filesystem::path& file,
+                           const std::filesystem::path& contentDir) {
+    const std::string full = file.string();
+    const std::filesystem::path relative = file.lexically_relative(contentDir);
+    if (error.rfind(full, 0) == 0 && !relative.empty() && *relative.begin() != "..") {
+        error.replace(0, full.size(), relative.string());
+    }
+}
+
 } // namespace engine
