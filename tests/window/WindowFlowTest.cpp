@@ -221,9 +221,9 @@ TEST_F(WindowFlow, TheFinishPanelIsOnScreenAfterAReplaysResult) {
         std::optional<engine::Image> last;
         Draw(10, [&](int, const engine::Image& picture) { last = picture; });
         ASSERT_TRUE(last.has_value());
-        // The panel: 450 by 360 pixels, a little above the middle.
-        EXPECT_GT(CountIn(*last, 60, 290, 480, 610, White), 420 * 320 / 2);
-        EXPECT_GT(CountIn(*last, 60, 290, 480, 410, Ink), 2500);
+        // The panel: 450 by 360 pixels, a little below the middle, its title at the top.
+        EXPECT_GT(CountIn(*last, 60, 350, 480, 690, White), 420 * 340 / 2);
+        EXPECT_GT(CountIn(*last, 60, 400, 480, 520, Ink), 2500);
         const int gold = CountIn(*last, 0, 0, 540, 960, Gold);
         if (c.won) {
             EXPECT_GT(gold, 6000);
