@@ -75,6 +75,13 @@ protected:
             ASSERT_TRUE(loaded.replay) << loaded.error;
             input = std::move(loaded.replay);
         }
+        for (const auto& [frame, events] : input->Frames()) {
+            for (const engine::InputEvent& event : events) {
+                if (event.type == engine::InputEvent::Type::PointerDown) {
+                    m_lastPress = frame + 1;
+                }
+            }
+        }
         const engine::ReplayStart start = input->Start();
         InitScene::SetTargetScene(start.mode == "runner" ? Consts::Scene::RunnerMainGame
                                                          : Consts::Scene::MainGame);
@@ -128,6 +135,8 @@ protected:
     std::unique_ptr<engine::World> m_world;
     engine::Replay* m_input = nullptr;
     int m_frames = 0;
+    // The frame in which the replay's last press comes (its events are polled from frame 1).
+    int m_lastPress = 0;
 };
 
 // The boot shows the logo on its own background, covers it with black, and uncovers the game with
@@ -206,18 +215,17 @@ TEST_F(WindowFlow, TheBootShowsTheLogoThenFadesThroughBlackIntoTheGame) {
     EXPECT_EQ(shots, 1);
 }
 
-// After the replay's result the finish panel has come to rest in the middle with its title: gold
-// with stars after a win, without them after a defeat.
+// Just before the replay presses the finish screen's continue button, the panel is at rest in the
+// middle with its title: gold with stars after a win, without them after a defeat.
 TEST_F(WindowFlow, TheFinishPanelIsOnScreenAfterAReplaysResult) {
     struct Case {
         const char* replay;
-        int frames;
         bool won;
     };
-    for (const Case& c : {Case{"book_1", 1228, true}, Case{"book_lose", 598, false}}) {
+    for (const Case& c : {Case{"book_1", true}, Case{"book_lose", false}}) {
         SCOPED_TRACE(c.replay);
         Start(c.replay);
-        Skip(c.frames - 10);
+        Skip(m_lastPress - 12);
         std::optional<engine::Image> last;
         Draw(10, [&](int, const engine::Image& picture) { last = picture; });
         ASSERT_TRUE(last.has_value());
