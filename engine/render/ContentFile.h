@@ -17,4 +17,9 @@ inline constexpr std::uintmax_t kMaxDescriptionBytes = 1u << 20;
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error,
                                            std::uintmax_t maxBytes = kMaxDescriptionBytes);
 
+// Rewrites a reason that starts with `file` to start with its path from `contentDir` instead
+// ("meshes/Cone.json: not found"), for messages about content named by content paths.
+void NameFromContentFolder(std::string& error, const std::filesystem::path& file,
+                           const std::filesystem::path& contentDir);
+
 } // namespace engine

@@ -1,11 +1,10 @@
 #include "engine/render/Font.h"
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace engine {
@@ -65,17 +64,12 @@ Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, std::string& error,
                                        std::uintmax_t maxBytes) {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(file, code)) {
-        error = file.string() + ": not a file";
+    const FileText read = ReadFileText(file, maxBytes);
+    if (!read.Ok()) {
+        error = file.string() + ": " + read.problem;
         return nullptr;
     }
-    if (std::filesystem::file_size(file, code) > maxBytes || code) {
-        error = file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return nullptr;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> data(read.text.begin(), read.text.end());
     auto info = std::make_unique<Info>();
     const int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
     if (offset < 0 || stbtt_InitFont(&info->font, data.data(), offset) == 0) {

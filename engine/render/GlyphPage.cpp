@@ -69,37 +69,45 @@ const GlyphPages::Placed* GlyphPages::Find(bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     for (const Entry& entry : m_entries) {
         if (entry.bold == bold && entry.pixelSize == pixelSize) {
-            return entry.atlas ? &entry.placed : nullptr;
+            return entry.found;
         }
     }
-    Entry entry{bold, pixelSize, nullptr, {}};
-    if (std::shared_ptr<const Font> font = Font::Default(bold)) {
-        std::optional<GlyphAtlas> atlas =
-            GlyphAtlas::Build(font, static_cast<float>(pixelSize), GlyphAtlas::DefaultRanges(), kPageSide);
-        if (atlas && atlas->Width() == atlas->Height()) {
-            FirstPage();
-            std::optional<glm::ivec2> corner;
-            GlyphPage* page = nullptr;
-            for (auto it = m_pages.begin(); it != m_pages.end() && !corner; ++it) {
-                page = it->get();
-                corner = page->Place(atlas->Pixels(), atlas->Width());
-            }
-            if (!corner) {
-                m_pages.push_back(std::make_unique<GlyphPage>(kPageSide));
-                page = m_pages.back().get();
-                corner = page->Place(atlas->Pixels(), atlas->Width());
-            }
-            if (corner) {
-                entry.atlas = std::make_unique<GlyphAtlas>(std::move(*atlas));
-                entry.placed = {entry.atlas.get(), page, glm::vec2(*corner)};
-            }
+    return Build(bold, pixelSize);
+}
+
+const GlyphPages::Placed* GlyphPages::Build(bool bold, int pixelSize) {
+    Entry& entry = m_entries.emplace_back(Entry{bold, pixelSize, nullptr, {}, nullptr});
+    std::shared_ptr<const Font> font = Font::Default(bold);
+    if (!font) {
+        return nullptr;
+    }
+    // Half a page at most: a fresh page keeps one corner for its white block.
+    std::optional<GlyphAtlas> atlas =
+        GlyphAtlas::Build(font, static_cast<float>(pixelSize), GlyphAtlas::DefaultRanges(), kPageSide / 2);
+    if (!atlas || atlas->Width() != atlas->Height()) {
+        if (pixelSize > kMinFallbackSize) {
+            entry.found = Find(bold, pixelSize - std::max(1, pixelSize / 8));
         }
-        if (!entry.atlas) {
+        if (entry.found == nullptr) {
             Log::Error("[GlyphPages] - the glyphs of " + std::to_string(pixelSize) + " px do not fit a page");
         }
+        return entry.found;
     }
-    m_entries.push_back(std::move(entry));
-    return m_entries.back().atlas ? &m_entries.back().placed : nullptr;
+    FirstPage();
+    std::optional<glm::ivec2> corner;
+    GlyphPage* page = nullptr;
+    for (auto it = m_pages.begin(); it != m_pages.end() && !corner; ++it) {
+        page = it->get();
+        corner = page->Place(atlas->Pixels(), atlas->Width());
+    }
+    if (!corner) {
+        page = m_pages.emplace_back(std::make_unique<GlyphPage>(kPageSide)).get();
+        corner = page->Place(atlas->Pixels(), atlas->Width());
+    }
+    entry.atlas = std::make_unique<GlyphAtlas>(std::move(*atlas));
+    entry.placed = {entry.atlas.get(), page, glm::vec2(*corner)};
+    entry.found = &entry.placed;
+    return entry.found;
 }
 
 } // namespace engine

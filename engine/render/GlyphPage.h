@@ -52,6 +52,8 @@ public:
     static constexpr int kPageSide = 2048;
     // Text larger than this is drawn from the atlas of this size, scaled.
     static constexpr int kMaxPixelSize = 128;
+    // Sizes below this always fit; a failure there is a broken font, not a large size.
+    static constexpr int kMinFallbackSize = 24;
 
     struct Placed {
         const GlyphAtlas* atlas = nullptr;
@@ -66,7 +68,8 @@ public:
     };
 
     // The atlas of a face at a size in whole pixels (clamped to 1 .. kMaxPixelSize); null when
-    // the face is missing.
+    // the face is missing. A size whose atlas would not fit beside others in a page is drawn
+    // from the largest smaller size that does, so its atlas's Size() may be below the one asked for.
     const Placed* Find(bool bold, int pixelSize);
     // The first page, made on first use: solid shapes draw from its white block.
     const GlyphPage& FirstPage();
@@ -78,7 +81,10 @@ private:
         int pixelSize = 0;
         std::unique_ptr<GlyphAtlas> atlas;
         Placed placed;
+        // Where this size draws from: its own atlas, a smaller size's, or nothing.
+        const Placed* found = nullptr;
     };
+    const Placed* Build(bool bold, int pixelSize);
 
     std::vector<std::unique_ptr<GlyphPage>> m_pages;
     // A deque, so that the places handed out stay where they are.

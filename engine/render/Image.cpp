@@ -1,12 +1,14 @@
 #include "engine/render/Image.h"
 
+#include "engine/core/FileText.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <limits>
+#include <span>
 
 namespace engine {
 
@@ -20,6 +22,29 @@ void AppendBytes(void* context, void* data, int size) {
 
 // Pictures larger than this many pixels on a side are refused as damaged or hostile files.
 constexpr int kMaxSide = 8192;
+
+std::optional<Image> DecodeBytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ==
+            0 ||
+        width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return std::nullopt;
+    }
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    Image image(width, height);
+    std::copy_n(data, image.Pixels().size(), image.Pixels().begin());
+    stbi_image_free(data);
+    return image;
+}
 
 } // namespace
 
@@ -74,43 +99,18 @@ bool Image::WritePng(const std::filesystem::path& file, bool withAlpha, std::str
 }
 
 std::optional<Image> Image::Decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return std::nullopt;
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ==
-            0 ||
-        width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        return std::nullopt;
-    }
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (data == nullptr) {
-        return std::nullopt;
-    }
-    Image image(width, height);
-    std::copy_n(data, image.m_pixels.size(), image.m_pixels.begin());
-    stbi_image_free(data);
-    return image;
+    return DecodeBytes(bytes);
 }
 
 std::optional<Image> Image::Load(const std::filesystem::path& file, std::string& error,
                                  std::uintmax_t maxBytes) {
-    std::error_code code;
-    if (!std::filesystem::is_regular_file(file, code)) {
-        error = file.string() + ": not a file";
+    const FileText read = ReadFileText(file, maxBytes);
+    if (!read.Ok()) {
+        error = file.string() + ": " + read.problem;
         return std::nullopt;
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, code);
-    if (code || size > maxBytes) {
-        error = file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<Image> image = Decode(bytes);
+    std::optional<Image> image =
+        DecodeBytes({reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()});
     if (!image) {
         error = file.string() + ": not a picture";
     }

@@ -35,7 +35,8 @@ public:
 
     // Decodes PNG (or any format the image library reads) bytes; nothing when they are not a picture.
     static std::optional<Image> Decode(const std::vector<std::uint8_t>& bytes);
-    // Reads a picture file no larger than `maxBytes`; nothing, with the reason, when it cannot.
+    // Reads a picture file, a regular file no larger than `maxBytes`; nothing, with the reason
+    // ("PATH: not found", "PATH: is a named pipe, not a file", ...), when it cannot.
     static std::optional<Image> Load(const std::filesystem::path& file, std::string& error,
                                      std::uintmax_t maxBytes = 32u << 20);
 

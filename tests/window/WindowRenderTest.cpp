@@ -208,7 +208,7 @@ TEST(WindowRender, TexturesComeFromTheContentFolderOrAreReportedOnce) {
     EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 150, 470, 170, 490), {0, 200, 0}, 3));
     EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 370, 470, 390, 490), {255, 255, 255}, 3));
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_NE(log.Texts(engine::LogLevel::Error)[0].find("missing.png: not a file"), std::string::npos);
+    EXPECT_NE(log.Texts(engine::LogLevel::Error)[0].find("missing.png: not found"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/render/Font.h"
+#include "engine/render/GlyphPage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,9 +89,26 @@ TEST(Font, AnAtlasHoldsEveryGlyphWithItsAdvanceAndAWhiteBlock) {
 TEST(Font, LoadingRefusesWhatIsNotAFont) {
     std::string error;
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf", error), nullptr);
-    EXPECT_NE(error.find("not a file"), std::string::npos);
+    EXPECT_EQ(error, "/nonexistent/font.ttf: not found");
     EXPECT_EQ(Font::Load(Font::BundledFolder() / "DejaVuSans.ttf", error, 1000), nullptr);
     EXPECT_NE(error.find("larger than"), std::string::npos);
+}
+
+// Every size the UI asks for draws: heading sizes whose atlas is too large for a page beside the
+// others come from the largest smaller size that fits, and the pages hold every atlas placed.
+TEST(GlyphPages, EverySizeFindsAnAtlasAndLargeOnesShareSmallerOnes) {
+    engine::GlyphPages pages;
+    for (const int size : {40, 76, 112, 120, 128, 400}) {
+        SCOPED_TRACE(size);
+        const engine::GlyphPages::Placed* placed = pages.Find(true, size);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_LE(placed->atlas->Size(), std::min(size, engine::GlyphPages::kMaxPixelSize));
+        EXPECT_GT(placed->atlas->Size(), std::min(size, engine::GlyphPages::kMaxPixelSize) * 0.6f);
+        EXPECT_LE(placed->origin.x + placed->atlas->Width(), placed->page->Side());
+        EXPECT_LE(placed->origin.y + placed->atlas->Height(), placed->page->Side());
+        EXPECT_EQ(pages.Find(true, size), placed);
+    }
+    EXPECT_EQ(pages.Find(false, 40)->atlas->Size(), 40.0f);
 }
 
 } // namespace
