@@ -21,8 +21,15 @@ AVATAR = "#2A9D8F"
 ACCENT = "#FFFFFF"
 GOLD = "#FFC93C"
 SAFE = "#52B788"
-TOY_FLOOR = "#F2C57C"
-SNOW_FLOOR = "#E8F1F8"
+# The floors are the palette's, a little desaturated so that the book and the obstacles pop.
+TOY_FLOOR = "#EAC486"
+SNOW_FLOOR = "#E4ECF2"
+TABLE = "#C99D72"
+TABLE_EDGE = "#A87D56"
+# Neighbouring pages alternate between warm paper tints, so each stands out from the stack.
+PAPER_TINTS = ("#F6EBD9", "#F1DFC4", "#F8F0E2")
+# The floor under the play table.
+TABLE_FLOOR = -7.0
 
 
 def r(value):
@@ -128,21 +135,53 @@ def blocked_outside(gaps, short=()):
     return out
 
 
-def book_page(name, teeth):
+# A tooth looks like a red board studded on both faces with rows of small pyramids, so that it reads
+# as spikes whichever face lands up. Every piece is a unit mesh scaled by its node, so that all the
+# boards share one draw call and all the spikes another.
+SPIKE_PITCH = 0.75
+SPIKE_BASE = 0.42
+SPIKE_HEIGHT_BOOK = 0.5
+BOARD_DEPTH = 0.1
+
+
+def unit(shape, color, **extra):
+    return mesh(shape, (1, 1, 1), color, **extra)
+
+
+def tooth_look(width, length):
+    children = [node("Board", (0, 0, 0), scale=vec(width * 0.94, length, BOARD_DEPTH),
+                     components=[unit("Box", DANGER, Gradient=0.3, EdgeColor=DANGER_SHADOW)])]
+    columns = max(1, int(round(width * 0.94 / SPIKE_PITCH)))
+    rows = max(1, int(round(length / SPIKE_PITCH)))
+    step_x = width * 0.94 / columns
+    step_y = length / rows
+    lift = BOARD_DEPTH / 2 + SPIKE_HEIGHT_BOOK / 2
+    for row in range(rows):
+        for column in range(columns):
+            x = -width * 0.47 + step_x * (column + 0.5)
+            y = -length / 2 + step_y * (row + 0.5)
+            for face, turn in ((1, 90), (-1, -90)):
+                children.append(node("Spike", (x, y, face * lift), (turn, 0, 0),
+                                     scale=vec(SPIKE_BASE, SPIKE_HEIGHT_BOOK, SPIKE_BASE),
+                                     components=[unit("Cone", DANGER, Segments=4, Gradient=0.45)]))
+    return node("Look", children=children)
+
+
+def book_page(name, teeth, tint=PAPER):
     children = [node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
-                     [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]
+                     [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), tint, EdgeColor=PAPER_EDGE, Radius=0.22)])]
     for i, (x, width, length) in enumerate(teeth):
         children.append(node(
             "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
             components=[{"type": "Obstacle"},
                         box_collider((width * 0.8, length * 0.85, TOOTH_DEPTH), trigger=True, center=(0, 0.15, 0))],
-            children=[node("Look", components=[mesh("Cone", (width, length, 0.16), DANGER, Segments=4,
-                                                      EdgeColor=DANGER_SHADOW)])]))
+            children=[tooth_look(width, length)]))
     return node(name, components=[{"type": "BookPage"}], children=children)
 
 
 def book_level(number, fall_time, pages):
-    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page))) for i, page in enumerate(pages)]
+    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page)), PAPER_TINTS[i % len(PAPER_TINTS)])
+                  for i, page in enumerate(pages)]
     count = len(page_nodes)
     page_nodes.append(node("FinalPage", id="final", children=[
         node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
@@ -357,27 +396,34 @@ def virtual_camera(name, camera_id, active, priority, fields, position=None, rot
                 components=[{"type": "VirtualCamera", "fields": fields}])
 
 
-def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, grounds_z, extra=()):
+def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, ground, extra=()):
+    """`intro` is the intro camera's position and the point it looks at; `ground` the floor's height
+    and depth offset."""
+    ground_y, ground_z = ground
     objects = [
         node("GameManager", components=[{"type": "MainGameManager", "fields": {
             "m_player": {"ref": "player"}, "m_maxLevel": 6, "m_controllerType": scheme,
             "m_toyGround": {"ref": "toyGround"}, "m_snowGround": {"ref": "snowGround"},
             "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}}]),
-        node("Main Camera", intro[0], intro[1], id="mainCamera", tag="MainCamera", components=[
+        node("Main Camera", intro[0], id="mainCamera", tag="MainCamera", components=[
             {"type": "Camera", "fields": {"FieldOfView": 55, "BackgroundColor": "#FDF6E3", "SkyColor": "#7EC8E3",
-                                          "FogStart": 40, "FogEnd": 120}},
-            {"type": "CameraDirector"},
+                                          "FogStart": 45, "FogEnd": 140}},
+            {"type": "CameraDirector", "fields": {"BlendTime": 1.6, "BlendEase": "InOutCubic"}},
             {"type": "MainCamera", "fields": {"m_camera": {"ref": "mainCamera"}}}]),
-        virtual_camera("IntroCamera", "introCamera", True, 5, {"FieldOfView": 55}, intro[0], intro[1]),
+        node("IntroFocus", intro[1], id="introFocus"),
+        virtual_camera("IntroCamera", "introCamera", True, 5,
+                       {"FieldOfView": 50, "LookAt": {"ref": "introFocus"}}, intro[0]),
         game_camera,
         virtual_camera("WinningCamera", "winCamera", False, 20, {
-            "Follow": {"ref": "player"}, "FollowOffset": [0, 2.4, 4.4], "LookAt": {"ref": "player"},
-            "LookAtOffset": [0, 1.0, 0], "FieldOfView": 50}),
-        node("Sun", None, (50, -30, 0), components=[{"type": "DirectionalLight"}]),
-        node("ToyGround", (0, -0.35, grounds_z), id="toyGround",
-             components=[mesh("Plane", (160, 0, 400), TOY_FLOOR, Gradient=0)]),
-        node("SnowGround", (0, -0.35, grounds_z), id="snowGround", active=False,
-             components=[mesh("Plane", (160, 0, 400), SNOW_FLOOR, Gradient=0)]),
+            "Follow": {"ref": "player"}, "FollowOffset": [1.2, 2.6, 4.6], "LookAt": {"ref": "player"},
+            "LookAtOffset": [0, 0.9, 0], "FieldOfView": 45}),
+        # Light from above, to the left and in front of the player.
+        node("Sun", None, (50, 30, 0), components=[{"type": "DirectionalLight", "fields": {
+            "Intensity": 0.5, "AmbientColor": "#B8B2AD"}}]),
+        node("ToyGround", (0, ground_y, ground_z), id="toyGround",
+             components=[mesh("Plane", (200, 0, 400), TOY_FLOOR, Gradient=0)]),
+        node("SnowGround", (0, ground_y, ground_z), id="snowGround", active=False,
+             components=[mesh("Plane", (200, 0, 400), SNOW_FLOOR, Gradient=0)]),
     ]
     objects.extend(extra)
     objects.append(avatar(avatar_at, avatar_active, scheme == "Swipe"))
@@ -388,21 +434,32 @@ def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, groun
     write("scenes/%s.json" % name, {"objects": objects})
 
 
+def play_table():
+    """The table the book lies on: its top just under the book, its legs down to the floor."""
+    top_y = -0.3 - 0.35
+    legs = [node("Leg%d" % i, (x, TABLE_FLOOR / 2 - 0.35, z), components=[
+        mesh("RoundedBox", (1.2, -TABLE_FLOOR - 0.7, 1.2), TABLE_EDGE, Radius=0.2)])
+        for i, (x, z) in enumerate(((-11, -16), (11, -16), (-11, 9), (11, 9)))]
+    return node("Table", children=[
+        node("Top", (0, top_y, -3.5), components=[
+            mesh("RoundedBox", (24, 0.7, 27), TABLE, Radius=0.3, Segments=6, EdgeColor=TABLE_EDGE)])] + legs)
+
+
 def main():
     for number, (fall, pages) in BOOK_LEVELS.items():
         book_level(number, fall, pages)
     for number, (fall, pages, cars, cones, trains) in RUNNER_LEVELS.items():
         runner_level(number, fall, pages, cars, cones, trains)
     game_scene("MainGame", "JoyStick", (0, 0.08, -7.2), False,
-               ((7, 7, -16), (26.7, -30.3, 0)),
-               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 12.5, -21), (32, 0, 0)),
-               0)
+               ((6, 19, -25), (0, 0, -9)),
+               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 10, -18.5), (28, 0, 0)),
+               (TABLE_FLOOR, 0), [play_table()])
     game_scene("RunnerMainGame", "Swipe", (0, 0.08, 0), True,
-               ((5, 5, -10), (20, -25, 0)),
+               ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
                    "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 6.5, -9], "LookAt": {"ref": "camTarget"},
                    "LookAtOffset": [0, 0.5, 9], "FieldOfView": 55}),
-               150, [node("CamTarget", (0, 0, 0), id="camTarget")])
+               (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
 
 
 if __name__ == "__main__":
