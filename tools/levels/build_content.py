@@ -24,8 +24,8 @@ SAFE = "#52B788"
 # The floors are the palette's, a little desaturated so that the book and the obstacles pop.
 TOY_FLOOR = "#EAC486"
 SNOW_FLOOR = "#E4ECF2"
-TABLE = "#C99D72"
-TABLE_EDGE = "#A87D56"
+TABLE = "#B98258"
+TABLE_EDGE = "#94643F"
 # Neighbouring pages alternate between warm paper tints, so each stands out from the stack.
 PAPER_TINTS = ("#F6EBD9", "#F1DFC4", "#F8F0E2")
 # The floor under the play table.
@@ -186,8 +186,14 @@ def book_level(number, fall_time, pages):
     page_nodes.append(node("FinalPage", id="final", children=[
         node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
              [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]))
+    # The cover's outside is its -y face: a paper label with a gold band, what the closed book shows.
     page_nodes.append(node("BackCover", (0, COVER_LENGTH / 2, (count + 1) * STACK_STEP + 0.15), (-90, 0, 0),
-                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)]))
+                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)], children=[
+        node("Label", (0, -0.17, 0.6), components=[
+            mesh("Page", (5.6, 0.04, 3.0), PAPER, EdgeColor=PAPER_EDGE, Radius=0.4)]),
+        node("Band", (0, -0.16, -3.2), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD, Gradient=0)]),
+        node("BandSpine", (0, -0.16, 3.9), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD,
+                                                               Gradient=0)])]))
     half = BOOK_WIDTH / 2
     walls = node("Walls", children=[
         # Low, so that the teeth sweeping over it never touch it.
@@ -418,8 +424,8 @@ def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, groun
             "Follow": {"ref": "player"}, "FollowOffset": [1.2, 2.6, 4.6], "LookAt": {"ref": "player"},
             "LookAtOffset": [0, 0.9, 0], "FieldOfView": 45}),
         # Light from above, to the left and in front of the player.
-        node("Sun", None, (50, 30, 0), components=[{"type": "DirectionalLight", "fields": {
-            "Intensity": 0.5, "AmbientColor": "#B8B2AD"}}]),
+        node("Sun", None, (40, 30, 0), components=[{"type": "DirectionalLight", "fields": {
+            "Intensity": 0.42, "AmbientColor": "#B4B0AC"}}]),
         node("ToyGround", (0, ground_y, ground_z), id="toyGround",
              components=[mesh("Plane", (200, 0, 400), TOY_FLOOR, Gradient=0)]),
         node("SnowGround", (0, ground_y, ground_z), id="snowGround", active=False,
@@ -451,14 +457,14 @@ def main():
     for number, (fall, pages, cars, cones, trains) in RUNNER_LEVELS.items():
         runner_level(number, fall, pages, cars, cones, trains)
     game_scene("MainGame", "JoyStick", (0, 0.08, -7.2), False,
-               ((6, 19, -25), (0, 0, -9)),
-               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 10, -18.5), (28, 0, 0)),
+               ((-4, 20, -24), (0, 0, -8.5)),
+               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 21, -14.5), (56, 0, 0)),
                (TABLE_FLOOR, 0), [play_table()])
     game_scene("RunnerMainGame", "Swipe", (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
-                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 6.5, -9], "LookAt": {"ref": "camTarget"},
-                   "LookAtOffset": [0, 0.5, 9], "FieldOfView": 55}),
+                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -10], "LookAt": {"ref": "camTarget"},
+                   "LookAtOffset": [0, 0, 8], "FieldOfView": 55}),
                (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
 
 
