@@ -464,7 +464,7 @@ def main():
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
                    "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -10], "LookAt": {"ref": "camTarget"},
-                   "LookAtOffset": [0, 0, 8], "FieldOfView": 55}),
+                   "LookAtOffset": [0, 0, 12], "FieldOfView": 55}),
                (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
 
 
