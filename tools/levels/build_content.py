@@ -7,6 +7,7 @@ Run it from anywhere: python3 tools/levels/build_content.py
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -270,6 +271,18 @@ def runner_page(name, side, z, reach):
     return node("Slot" + name[4:], (side * TRACK_HALF, 0, z), (0, 0 if side > 0 else 180, 0), children=[page])
 
 
+def saw_blade(position, radius=0.45, teeth=10):
+    """A standing disc with teeth round its rim, its axis across the lane."""
+    parts = [node("Hub", (0, 0.07, 0), components=[mesh("Cylinder", (0.3, 0.06, 0.3), ACCENT, Segments=10)])]
+    for k in range(teeth):
+        angle = 360.0 * k / teeth
+        rad = math.radians(angle)
+        parts.append(node("Tooth%d" % k, (radius * math.cos(rad), 0, radius * math.sin(rad)), (0, -angle, -90),
+                          scale=vec(0.16, 0.22, 0.1), components=[unit("Cone", DANGER, Segments=4, Gradient=0)]))
+    return node("Blade", position, (0, 0, 90), components=[
+        mesh("Cylinder", (radius * 2, 0.1, radius * 2), DANGER_SHADOW, Segments=teeth * 2)], children=parts)
+
+
 def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
     nodes = []
     for k, (side, reach) in enumerate(pages):
@@ -285,13 +298,14 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
             {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}}], children=[
             node("Body", (0, 0.45, 0), components=[mesh("RoundedBox", (0.9, 0.6, 1.4), DANGER, Radius=0.15,
                                                         CastShadows=True)]),
-            node("Blade", (0, 1.0, 0), (0, 0, 90), components=[
-                mesh("Cylinder", (0.9, 0.1, 0.9), DANGER_SHADOW, Segments=12)])]))
+            saw_blade((0, 1.0, 0))]))
     for i, (x, after) in enumerate(cones):
         z = RUN_SPEED * fall_time * (after + 1.4)
         nodes.append(node("Cone%d" % i, (x, 0, z), components=[
-            {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0)),
-            mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]))
+            {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0))], children=[
+            node("Look", (0, 0.65, 0), components=[mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]),
+            node("Base", (0, 0.05, 0), components=[mesh("RoundedBox", (0.9, 0.1, 0.9), DANGER_SHADOW, Radius=0.05)]),
+            node("Band", (0, 0.6, 0), components=[mesh("Cylinder", (0.4, 0.16, 0.4), ACCENT, Segments=10)])]))
     for i, (x, z, speed) in enumerate(trains):
         nodes.append(node("Train%d" % i, (x, -0.35, z), components=[
             {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}},
