@@ -272,14 +272,14 @@ def runner_page(name, side, z, reach):
 
 
 def saw_blade(position, radius=0.45, teeth=10):
-    """A standing disc with teeth round its rim, its axis across the lane."""
+    """A standing disc with teeth round its rim, facing along the lane."""
     parts = [node("Hub", (0, 0.07, 0), components=[mesh("Cylinder", (0.3, 0.06, 0.3), ACCENT, Segments=10)])]
     for k in range(teeth):
         angle = 360.0 * k / teeth
         rad = math.radians(angle)
         parts.append(node("Tooth%d" % k, (radius * math.cos(rad), 0, radius * math.sin(rad)), (0, -angle, -90),
                           scale=vec(0.16, 0.22, 0.1), components=[unit("Cone", DANGER, Segments=4, Gradient=0)]))
-    return node("Blade", position, (0, 0, 90), components=[
+    return node("Blade", position, (90, 0, 0), components=[
         mesh("Cylinder", (radius * 2, 0.1, radius * 2), DANGER_SHADOW, Segments=teeth * 2)], children=parts)
 
 
