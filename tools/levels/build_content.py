@@ -438,7 +438,7 @@ def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, groun
             # Looks over the avatar's head, so it dances in the lower part of the screen, below the
             # win panel, with the sky behind.
             "Follow": {"ref": "player"}, "FollowOffset": [1.5, 2.8, 6.8], "LookAt": {"ref": "player"},
-            "LookAtOffset": [0, 3.1, 0], "FieldOfView": 50}),
+            "LookAtOffset": [0, 3.4, 0], "FieldOfView": 50}),
         # Light from above, to the left and in front of the player.
         node("Sun", None, (40, 30, 0), components=[{"type": "DirectionalLight", "fields": {
             "Intensity": 0.42, "AmbientColor": "#B4B0AC"}}]),
@@ -474,7 +474,7 @@ def main():
         runner_level(number, fall, pages, cars, cones, trains)
     game_scene("MainGame", "JoyStick", (0, 0.08, -7.2), False,
                ((-4, 20, -24), (0, 0, -8.5)),
-               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 21, -14.5), (56, 0, 0)),
+               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
                (TABLE_FLOOR, 0), [play_table()])
     game_scene("RunnerMainGame", "Swipe", (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
