@@ -191,7 +191,7 @@ def book_level(number, fall_time, pages):
     page_nodes.append(node("BackCover", (0, COVER_LENGTH / 2, (count + 1) * STACK_STEP + 0.15), (-90, 0, 0),
                            [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)], children=[
         node("Label", (0, -0.17, 0.6), components=[
-            mesh("Page", (5.6, 0.04, 3.0), PAPER, EdgeColor=PAPER_EDGE, Radius=0.4)]),
+            mesh("Page", (5.6, 0.04, 3.0), PAPER, EdgeColor=PAPER_EDGE, Radius=0.4, Lit=False)]),
         node("Band", (0, -0.16, -3.2), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD, Gradient=0)]),
         node("BandSpine", (0, -0.16, 3.9), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD,
                                                                Gradient=0)])]))
