@@ -437,8 +437,8 @@ def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, groun
         virtual_camera("WinningCamera", "winCamera", False, 20, {
             # Looks over the avatar's head, so it dances in the lower part of the screen, below the
             # win panel, with the sky behind.
-            "Follow": {"ref": "player"}, "FollowOffset": [1.5, 2.8, 6.8], "LookAt": {"ref": "player"},
-            "LookAtOffset": [0, 3.4, 0], "FieldOfView": 50}),
+            "Follow": {"ref": "player"}, "FollowOffset": [2.0, 3.6, 9.5], "LookAt": {"ref": "player"},
+            "LookAtOffset": [0, 4.3, 0], "FieldOfView": 50}),
         # Light from above, to the left and in front of the player.
         node("Sun", None, (40, 30, 0), components=[{"type": "DirectionalLight", "fields": {
             "Intensity": 0.42, "AmbientColor": "#B4B0AC"}}]),
