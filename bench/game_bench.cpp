@@ -1,9 +1,11 @@
-// Frames of a level being played and scene loads, each beside a peer measured in the same run: a
-// frame of the same scene waiting for its start tap, and the load of the boot scene.
+// Frames of a level being played, the draw lists of one, and scene loads, each beside a peer
+// measured in the same run: a frame of the same scene waiting for its start tap, the planning of a
+// small made-up level, and the load of the boot scene.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
+#include "engine/render/RenderPlan.h"
 #include "game/flow/Consts.h"
 #include "game/flow/InitScene.h"
 #include "game/flow/MainGameManager.h"
@@ -83,6 +85,22 @@ void BM_Frame_RunnerLevel6Playing(benchmark::State& state) {
     FramesOfPlay(state, "runner");
 }
 BENCHMARK(BM_Frame_RunnerLevel6Playing);
+
+// Planning the draw lists of one frame of level 6 of the book while pages fall: every renderer of
+// the real scene (pages, spiked teeth, the avatar, the table), its batches and shadows. Its peer is
+// BM_Render_PlanALevelFrame, the same work on a small made-up level.
+void BM_Render_PlanBookLevel6Frame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    PlayedLevel level("book");
+    engine::RenderPlan plan;
+    for (auto _ : state) {
+        plan.Build(level.World(), 9.0f / 16.0f);
+        benchmark::DoNotOptimize(plan.instances.data());
+    }
+    state.counters["instances"] = static_cast<double>(plan.instances.size());
+    state.counters["drawCalls"] = plan.DrawCalls();
+}
+BENCHMARK(BM_Render_PlanBookLevel6Frame);
 
 // The peer: the book scene with level 6 built, waiting for its first tap.
 void BM_Frame_BookLevel6Waiting(benchmark::State& state) {

@@ -69,7 +69,10 @@ void CameraDirector::Evaluate(float deltaTime) {
         } else {
             m_from = nullptr;
         }
-        Apply(CameraPose::Lerp(m_fromPose, target, engine::Evaluate(m_blendEase, BlendProgress())));
+        const float t = engine::Evaluate(m_blendEase, BlendProgress());
+        const std::optional<glm::vec3> focus = live->Focus();
+        Apply(focus ? CameraPose::Orbit(m_fromPose, target, *focus, t)
+                    : CameraPose::Lerp(m_fromPose, target, t));
     } else {
         Apply(target);
     }

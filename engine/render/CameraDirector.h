@@ -15,8 +15,9 @@ namespace engine {
 // The live virtual camera is, among the enabled ones on active objects, the one of highest
 // priority (on a tie, the one enabled last). When another becomes live the camera blends from
 // where it is to the new one over BlendTime seconds of game time along BlendEase; a blend that is
-// interrupted starts the next from the pose reached. The first live camera after the director
-// starts is taken at once. With none live the camera stays where it was left.
+// interrupted starts the next from the pose reached. A blend to a camera that looks at a target
+// swings round that target (CameraPose::Orbit), so the target stays in view. The first live camera after the
+// director starts is taken at once. With none live the camera stays where it was left.
 class CameraDirector final : public Component {
 public:
     float BlendTime() const { return m_blendTime; }

@@ -24,8 +24,45 @@ CameraPose CameraPose::Lerp(const CameraPose& from, const CameraPose& to, float 
             math::Lerp(from.fieldOfView, to.fieldOfView, t)};
 }
 
+CameraPose CameraPose::Orbit(const CameraPose& from, const CameraPose& to, const glm::vec3& pivot, float t) {
+    const glm::vec3 a = from.position - pivot;
+    const glm::vec3 b = to.position - pivot;
+    const float lengthA = glm::length(a);
+    const float lengthB = glm::length(b);
+    if (lengthA < math::kNormalizeEpsilon || lengthB < math::kNormalizeEpsilon) {
+        return Lerp(from, to, t);
+    }
+    const glm::vec3 unitA = a / lengthA;
+    const glm::vec3 unitB = b / lengthB;
+    const float cosine = math::Clamp(glm::dot(unitA, unitB), -1.0f, 1.0f);
+    if (cosine < -0.999f) {
+        return Lerp(from, to, t);
+    }
+    glm::vec3 direction = unitB;
+    const float angle = static_cast<float>(math::Acos(cosine));
+    const float sine = math::Sinf(angle);
+    if (sine > 1e-4f) {
+        direction = (unitA * math::Sinf((1.0f - t) * angle) + unitB * math::Sinf(t * angle)) / sine;
+    }
+    CameraPose pose;
+    pose.position = pivot + direction * math::Lerp(lengthA, lengthB, t);
+    // Whatever the start's view turns away from the pivot fades out over the blend.
+    const glm::quat startAside = glm::inverse(math::LookRotation(-a)) * from.rotation;
+    pose.rotation = math::LookRotation(pivot - pose.position) *
+                    math::Slerp(startAside, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t);
+    pose.fieldOfView = math::Lerp(from.fieldOfView, to.fieldOfView, t);
+    return pose;
+}
+
 void VirtualCamera::OnEnable() {
     m_enabledOrder = ++g_enabledCount;
+}
+
+std::optional<glm::vec3> VirtualCamera::Focus() const {
+    if (!m_lookAt) {
+        return std::nullopt;
+    }
+    return m_lookAt->Position() + m_lookAtOffset;
 }
 
 CameraPose VirtualCamera::Pose() const {

@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <optional>
+
 namespace engine {
 
 // Where a camera stands, which way it looks, and how wide.
@@ -20,6 +22,11 @@ struct CameraPose {
 
     // Straight-line position, shortest-way rotation, linear field of view.
     static CameraPose Lerp(const CameraPose& from, const CameraPose& to, float t);
+    // Swings round `pivot` instead: the distance to it changes linearly and the direction from it
+    // turns the shortest way, while the view turns toward it, so a blend that ends looking at the
+    // pivot keeps it in sight the whole way. Falls back to Lerp when either end sits on the pivot
+    // or the two directions are opposite.
+    static CameraPose Orbit(const CameraPose& from, const CameraPose& to, const glm::vec3& pivot, float t);
 };
 
 class VirtualCamera final : public Component {
@@ -44,6 +51,8 @@ public:
 
     // The pose it asks of the camera this frame.
     CameraPose Pose() const;
+    // The point it looks at, when it has a look-at target.
+    std::optional<glm::vec3> Focus() const;
     // Rises every time a virtual camera is enabled; breaks priority ties.
     long long EnabledOrder() const { return m_enabledOrder; }
 

@@ -1,5 +1,6 @@
 // Shows the obstacles of the book page that falls next and hides those of the other pages, so the
-// stacked pages' obstacles never show through one another's gaps.
+// stacked pages' obstacles never show through one another's gaps; once that page has swung clear of
+// the stack, the obstacles of the page after it show too, so the player can read them in time.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,8 +18,10 @@ public:
     void OnLateUpdate() override;
 
 private:
-    void Show(std::int32_t page);
+    void Show(std::int32_t page, bool withNext);
+    bool HasLeftStack(std::int32_t page) const;
 
     engine::Handle<BookLevel> m_level;
     std::int32_t m_shown = -1;
+    bool m_withNext = false;
 };

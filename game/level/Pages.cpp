@@ -12,6 +12,8 @@
 #include "game/level/PageReveal.h"
 #include "game/level/RunnerLevel.h"
 
+#include <cmath>
+
 ENGINE_REGISTER_COMPONENT(BookPage, "BookPage");
 ENGINE_REGISTER_COMPONENT(BookLevel, "BookLevel");
 ENGINE_REGISTER_COMPONENT(RunnerLevel, "RunnerLevel");
@@ -192,24 +194,42 @@ void RunnerLevel::OnFallingPageComplete() {
 void PageReveal::OnStart() {
     m_level = GetComponent<BookLevel>();
     if (m_level) {
-        Show(m_level->CurrentFallingIndex());
+        Show(m_level->CurrentFallingIndex(), false);
     }
 }
 
 void PageReveal::OnLateUpdate() {
-    if (m_level && m_level->CurrentFallingIndex() != m_shown) {
-        Show(m_level->CurrentFallingIndex());
+    if (!m_level) {
+        return;
+    }
+    const std::int32_t page = m_level->CurrentFallingIndex();
+    const bool withNext = HasLeftStack(page);
+    if (page != m_shown || withNext != m_withNext) {
+        Show(page, withNext);
     }
 }
 
-void PageReveal::Show(std::int32_t page) {
+bool PageReveal::HasLeftStack(std::int32_t page) const {
+    const auto& pages = m_level->Pages();
+    if (page < 0 || static_cast<std::size_t>(page) >= pages.size() ||
+        !pages[static_cast<std::size_t>(page)]) {
+        return false;
+    }
+    // Far enough from its resting turn that it no longer covers the page under it.
+    constexpr float kClearCos = 0.9848f; // cos of half of 20 degrees
+    const glm::quat turn = pages[static_cast<std::size_t>(page)]->GetTransform().LocalRotation();
+    return std::fabs(turn.w) < kClearCos;
+}
+
+void PageReveal::Show(std::int32_t page, bool withNext) {
     const BookLevel& level = *m_level;
     for (std::size_t i = 0; i < level.Pages().size(); ++i) {
         const BookPage* each = level.Pages()[i].Get();
         if (each == nullptr) {
             continue;
         }
-        const bool visible = static_cast<std::int32_t>(i) == page;
+        const auto index = static_cast<std::int32_t>(i);
+        const bool visible = index == page || (withNext && index == page + 1);
         for (const engine::Handle<Obstacle>& obstacle : each->Obstacles()) {
             if (!obstacle) {
                 continue;
@@ -220,4 +240,5 @@ void PageReveal::Show(std::int32_t page) {
         }
     }
     m_shown = page;
+    m_withNext = withNext;
 }

@@ -97,6 +97,34 @@ TEST(WindowRender, TheSkyFadesFromTheHorizonUpward) {
     EXPECT_TRUE(topple::test::Near(topple::test::MeanColor(frame, 0, 900, 540, 960), {0xFD, 0xF6, 0xE3}, 3));
 }
 
+// A ground far larger than the fog's reach: its corners lie deep in the fog, its middle near the
+// camera shows its own colour.
+TEST(WindowRender, FogFollowsTheDistanceOfEachPixelNotOfTheCorners) {
+    topple::test::XvfbDisplay display;
+    TOPPLE_REQUIRE_DISPLAY(display);
+    std::string error;
+    auto window = engine::GlfwPlatform::Open(engine::WindowSettings{}, error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::World world;
+    engine::GameObject& eye = world.CreateGameObject("camera");
+    eye.GetTransform().SetPosition({0, 6, 0});
+    eye.GetTransform().SetEulerAngles({70, 0, 0});
+    eye.AddComponent<engine::Camera>().SetFog(40.0f, 120.0f);
+    auto& ground = world.CreateGameObject("ground").AddComponent<engine::MeshRenderer>();
+    ground.SetMeshDesc({engine::MeshShape::Plane, {400, 0, 400}});
+    ground.SetMaterial({engine::Color::Hex(0x2A9D8F), engine::Color::Clear(), "", 0.0f, false});
+    auto& render = world.GetSystem<engine::RenderSystem>();
+    render.Attach(*window, topple::test::ContentDir());
+    int frames = 0;
+    window->Run([&](float) {
+        world.Step(1.0f / 60.0f);
+        return ++frames < 3;
+    });
+    const engine::Image frame = render.ReadFrame();
+    EXPECT_TRUE(
+        topple::test::Near(topple::test::MeanColor(frame, 220, 600, 320, 700), {0x2A, 0x9D, 0x8F}, 6));
+}
+
 TEST(WindowRender, AWideWindowLetterboxesThePictureAndTheOverlayShowsOnF3) {
     topple::test::XvfbDisplay display;
     TOPPLE_REQUIRE_DISPLAY(display);

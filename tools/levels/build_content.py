@@ -7,6 +7,7 @@ Run it from anywhere: python3 tools/levels/build_content.py
 """
 
 import json
+import math
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -21,8 +22,15 @@ AVATAR = "#2A9D8F"
 ACCENT = "#FFFFFF"
 GOLD = "#FFC93C"
 SAFE = "#52B788"
-TOY_FLOOR = "#F2C57C"
-SNOW_FLOOR = "#E8F1F8"
+# The floors are the palette's, a little desaturated so that the book and the obstacles pop.
+TOY_FLOOR = "#EAC486"
+SNOW_FLOOR = "#E4ECF2"
+TABLE = "#B98258"
+TABLE_EDGE = "#94643F"
+# Neighbouring pages alternate between warm paper tints, so each stands out from the stack.
+PAPER_TINTS = ("#F6EBD9", "#F1DFC4", "#F8F0E2")
+# The floor under the play table.
+TABLE_FLOOR = -7.0
 
 
 def r(value):
@@ -128,27 +136,65 @@ def blocked_outside(gaps, short=()):
     return out
 
 
-def book_page(name, teeth):
+# A tooth looks like a red board studded on both faces with rows of small pyramids, so that it reads
+# as spikes whichever face lands up. Every piece is a unit mesh scaled by its node, so that all the
+# boards share one draw call and all the spikes another.
+SPIKE_PITCH = 0.75
+SPIKE_BASE = 0.42
+SPIKE_HEIGHT_BOOK = 0.5
+BOARD_DEPTH = 0.1
+
+
+def unit(shape, color, **extra):
+    return mesh(shape, (1, 1, 1), color, **extra)
+
+
+def tooth_look(width, length):
+    children = [node("Board", (0, 0, 0), scale=vec(width * 0.94, length, BOARD_DEPTH),
+                     components=[unit("Box", DANGER, Gradient=0.3, EdgeColor=DANGER_SHADOW)])]
+    columns = max(1, int(round(width * 0.94 / SPIKE_PITCH)))
+    rows = max(1, int(round(length / SPIKE_PITCH)))
+    step_x = width * 0.94 / columns
+    step_y = length / rows
+    lift = BOARD_DEPTH / 2 + SPIKE_HEIGHT_BOOK / 2
+    for row in range(rows):
+        for column in range(columns):
+            x = -width * 0.47 + step_x * (column + 0.5)
+            y = -length / 2 + step_y * (row + 0.5)
+            for face, turn in ((1, 90), (-1, -90)):
+                children.append(node("Spike", (x, y, face * lift), (turn, 0, 0),
+                                     scale=vec(SPIKE_BASE, SPIKE_HEIGHT_BOOK, SPIKE_BASE),
+                                     components=[unit("Cone", DANGER, Segments=4, Gradient=0.45)]))
+    return node("Look", children=children)
+
+
+def book_page(name, teeth, tint=PAPER):
     children = [node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
-                     [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]
+                     [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), tint, EdgeColor=PAPER_EDGE, Radius=0.22)])]
     for i, (x, width, length) in enumerate(teeth):
         children.append(node(
             "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
             components=[{"type": "Obstacle"},
                         box_collider((width * 0.8, length * 0.85, TOOTH_DEPTH), trigger=True, center=(0, 0.15, 0))],
-            children=[node("Look", components=[mesh("Cone", (width, length, 0.16), DANGER, Segments=4,
-                                                      EdgeColor=DANGER_SHADOW)])]))
+            children=[tooth_look(width, length)]))
     return node(name, components=[{"type": "BookPage"}], children=children)
 
 
 def book_level(number, fall_time, pages):
-    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page))) for i, page in enumerate(pages)]
+    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page)), PAPER_TINTS[i % len(PAPER_TINTS)])
+                  for i, page in enumerate(pages)]
     count = len(page_nodes)
     page_nodes.append(node("FinalPage", id="final", children=[
         node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
              [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]))
+    # The cover's outside is its -y face: a paper label with a gold band, what the closed book shows.
     page_nodes.append(node("BackCover", (0, COVER_LENGTH / 2, (count + 1) * STACK_STEP + 0.15), (-90, 0, 0),
-                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)]))
+                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)], children=[
+        node("Label", (0, -0.17, 0.6), components=[
+            mesh("Page", (5.6, 0.04, 3.0), PAPER, EdgeColor=PAPER_EDGE, Radius=0.4, Lit=False)]),
+        node("Band", (0, -0.16, -3.2), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD, Gradient=0)]),
+        node("BandSpine", (0, -0.16, 3.9), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD,
+                                                               Gradient=0)])]))
     half = BOOK_WIDTH / 2
     walls = node("Walls", children=[
         # Low, so that the teeth sweeping over it never touch it.
@@ -225,6 +271,18 @@ def runner_page(name, side, z, reach):
     return node("Slot" + name[4:], (side * TRACK_HALF, 0, z), (0, 0 if side > 0 else 180, 0), children=[page])
 
 
+def saw_blade(position, radius=0.45, teeth=10):
+    """A standing disc with teeth round its rim, facing along the lane."""
+    parts = [node("Hub", (0, 0.07, 0), components=[mesh("Cylinder", (0.3, 0.06, 0.3), ACCENT, Segments=10)])]
+    for k in range(teeth):
+        angle = 360.0 * k / teeth
+        rad = math.radians(angle)
+        parts.append(node("Tooth%d" % k, (radius * math.cos(rad), 0, radius * math.sin(rad)), (0, -angle, -90),
+                          scale=vec(0.16, 0.22, 0.1), components=[unit("Cone", DANGER, Segments=4, Gradient=0)]))
+    return node("Blade", position, (90, 0, 0), components=[
+        mesh("Cylinder", (radius * 2, 0.1, radius * 2), DANGER_SHADOW, Segments=teeth * 2)], children=parts)
+
+
 def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
     nodes = []
     for k, (side, reach) in enumerate(pages):
@@ -240,13 +298,14 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
             {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}}], children=[
             node("Body", (0, 0.45, 0), components=[mesh("RoundedBox", (0.9, 0.6, 1.4), DANGER, Radius=0.15,
                                                         CastShadows=True)]),
-            node("Blade", (0, 1.0, 0), (0, 0, 90), components=[
-                mesh("Cylinder", (0.9, 0.1, 0.9), DANGER_SHADOW, Segments=12)])]))
+            saw_blade((0, 1.0, 0))]))
     for i, (x, after) in enumerate(cones):
         z = RUN_SPEED * fall_time * (after + 1.4)
         nodes.append(node("Cone%d" % i, (x, 0, z), components=[
-            {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0)),
-            mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]))
+            {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0))], children=[
+            node("Look", (0, 0.65, 0), components=[mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]),
+            node("Base", (0, 0.05, 0), components=[mesh("RoundedBox", (0.9, 0.1, 0.9), DANGER_SHADOW, Radius=0.05)]),
+            node("Band", (0, 0.6, 0), components=[mesh("Cylinder", (0.4, 0.16, 0.4), ACCENT, Segments=10)])]))
     for i, (x, z, speed) in enumerate(trains):
         nodes.append(node("Train%d" % i, (x, -0.35, z), components=[
             {"type": "MoveForward", "fields": {"StartMove": True, "Speed": speed}},
@@ -357,27 +416,36 @@ def virtual_camera(name, camera_id, active, priority, fields, position=None, rot
                 components=[{"type": "VirtualCamera", "fields": fields}])
 
 
-def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, grounds_z, extra=()):
+def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, ground, extra=()):
+    """`intro` is the intro camera's position and the point it looks at; `ground` the floor's height
+    and depth offset."""
+    ground_y, ground_z = ground
     objects = [
         node("GameManager", components=[{"type": "MainGameManager", "fields": {
             "m_player": {"ref": "player"}, "m_maxLevel": 6, "m_controllerType": scheme,
             "m_toyGround": {"ref": "toyGround"}, "m_snowGround": {"ref": "snowGround"},
             "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}}]),
-        node("Main Camera", intro[0], intro[1], id="mainCamera", tag="MainCamera", components=[
+        node("Main Camera", intro[0], id="mainCamera", tag="MainCamera", components=[
             {"type": "Camera", "fields": {"FieldOfView": 55, "BackgroundColor": "#FDF6E3", "SkyColor": "#7EC8E3",
-                                          "FogStart": 40, "FogEnd": 120}},
-            {"type": "CameraDirector"},
+                                          "FogStart": 45, "FogEnd": 140}},
+            {"type": "CameraDirector", "fields": {"BlendTime": 1.6, "BlendEase": "InOutCubic"}},
             {"type": "MainCamera", "fields": {"m_camera": {"ref": "mainCamera"}}}]),
-        virtual_camera("IntroCamera", "introCamera", True, 5, {"FieldOfView": 55}, intro[0], intro[1]),
+        node("IntroFocus", intro[1], id="introFocus"),
+        virtual_camera("IntroCamera", "introCamera", True, 5,
+                       {"FieldOfView": 50, "LookAt": {"ref": "introFocus"}}, intro[0]),
         game_camera,
         virtual_camera("WinningCamera", "winCamera", False, 20, {
-            "Follow": {"ref": "player"}, "FollowOffset": [0, 2.4, 4.4], "LookAt": {"ref": "player"},
-            "LookAtOffset": [0, 1.0, 0], "FieldOfView": 50}),
-        node("Sun", None, (50, -30, 0), components=[{"type": "DirectionalLight"}]),
-        node("ToyGround", (0, -0.35, grounds_z), id="toyGround",
-             components=[mesh("Plane", (160, 0, 400), TOY_FLOOR, Gradient=0)]),
-        node("SnowGround", (0, -0.35, grounds_z), id="snowGround", active=False,
-             components=[mesh("Plane", (160, 0, 400), SNOW_FLOOR, Gradient=0)]),
+            # Looks over the avatar's head, so it dances in the lower part of the screen, below the
+            # win panel, with the sky behind.
+            "Follow": {"ref": "player"}, "FollowOffset": [2.0, 3.6, 9.5], "LookAt": {"ref": "player"},
+            "LookAtOffset": [0, 4.3, 0], "FieldOfView": 50}),
+        # Light from above, to the left and in front of the player.
+        node("Sun", None, (40, 30, 0), components=[{"type": "DirectionalLight", "fields": {
+            "Intensity": 0.42, "AmbientColor": "#B4B0AC"}}]),
+        node("ToyGround", (0, ground_y, ground_z), id="toyGround",
+             components=[mesh("Plane", (200, 0, 400), TOY_FLOOR, Gradient=0)]),
+        node("SnowGround", (0, ground_y, ground_z), id="snowGround", active=False,
+             components=[mesh("Plane", (200, 0, 400), SNOW_FLOOR, Gradient=0)]),
     ]
     objects.extend(extra)
     objects.append(avatar(avatar_at, avatar_active, scheme == "Swipe"))
@@ -388,21 +456,32 @@ def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, groun
     write("scenes/%s.json" % name, {"objects": objects})
 
 
+def play_table():
+    """The table the book lies on: its top just under the book, its legs down to the floor."""
+    top_y = -0.3 - 0.35
+    legs = [node("Leg%d" % i, (x, TABLE_FLOOR / 2 - 0.35, z), components=[
+        mesh("RoundedBox", (1.2, -TABLE_FLOOR - 0.7, 1.2), TABLE_EDGE, Radius=0.2)])
+        for i, (x, z) in enumerate(((-11, -16), (11, -16), (-11, 9), (11, 9)))]
+    return node("Table", children=[
+        node("Top", (0, top_y, -3.5), components=[
+            mesh("RoundedBox", (24, 0.7, 27), TABLE, Radius=0.3, Segments=6, EdgeColor=TABLE_EDGE)])] + legs)
+
+
 def main():
     for number, (fall, pages) in BOOK_LEVELS.items():
         book_level(number, fall, pages)
     for number, (fall, pages, cars, cones, trains) in RUNNER_LEVELS.items():
         runner_level(number, fall, pages, cars, cones, trains)
     game_scene("MainGame", "JoyStick", (0, 0.08, -7.2), False,
-               ((7, 7, -16), (26.7, -30.3, 0)),
-               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 12.5, -21), (32, 0, 0)),
-               0)
+               ((-4, 20, -24), (0, 0, -8.5)),
+               virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
+               (TABLE_FLOOR, 0), [play_table()])
     game_scene("RunnerMainGame", "Swipe", (0, 0.08, 0), True,
-               ((5, 5, -10), (20, -25, 0)),
+               ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
-                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 6.5, -9], "LookAt": {"ref": "camTarget"},
-                   "LookAtOffset": [0, 0.5, 9], "FieldOfView": 55}),
-               150, [node("CamTarget", (0, 0, 0), id="camTarget")])
+                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -10], "LookAt": {"ref": "camTarget"},
+                   "LookAtOffset": [0, 0, 12], "FieldOfView": 55}),
+               (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
 
 
 if __name__ == "__main__":

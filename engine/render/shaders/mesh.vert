@@ -11,14 +11,12 @@ layout(location = 10) in vec4 iParams; // x: gradient, y: lit
 
 uniform mat4 uViewProjection;
 uniform vec2 uHeightRange; // the mesh's lowest y, and 1 over its height
-uniform vec3 uEye;
-uniform vec2 uFog; // where the fog starts, and 1 over its depth (0: no fog)
 
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vLit;
-out float vFog;
+out vec3 vWorld;
 
 void main() {
     mat3 normalMatrix = transpose(inverse(mat3(iModel)));
@@ -29,6 +27,6 @@ void main() {
     vColor = vec4(base * (1.0 - iParams.x * (1.0 - height)), iColor.a);
     vLit = iParams.y;
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vFog = clamp((distance(world.xyz, uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }

@@ -115,4 +115,26 @@ TEST(CameraDirector, FollowsAndFramesItsTargets) {
     EXPECT_NEAR(glm::length(camera.Position() - glm::vec3(3, 5, 23)), 0.0f, 1e-4f);
 }
 
+TEST(CameraDirector, ABlendToACameraThatLooksAtATargetSwingsRoundItKeepingItInView) {
+    Rig rig;
+    engine::Transform& avatar = rig.world.CreateGameObject("Avatar").GetTransform();
+    VirtualCamera& behind = rig.Add("Behind", {0, 2, -10}, 10);
+    behind.SetLookAt(&avatar);
+    rig.world.Run(1);
+    // In front of the target and facing it: a straight blend would pass over the target, looking
+    // sideways half-way.
+    VirtualCamera& front = rig.Add("Front", {0, 2, 10}, 20);
+    front.SetLookAt(&avatar);
+    const engine::Transform& camera = rig.camera.GetTransform();
+    const float distance = glm::length(glm::vec3(0, 2, 10));
+    for (int frame = 0; frame <= 120; ++frame) {
+        rig.world.Run(1);
+        const glm::vec3 toTarget = glm::normalize(avatar.Position() - camera.Position());
+        ASSERT_GT(glm::dot(camera.Forward(), toTarget), 0.99f) << "frame " << frame;
+        ASSERT_NEAR(glm::length(camera.Position()), distance, 1e-3f) << "frame " << frame;
+    }
+    EXPECT_FALSE(rig.director.IsBlending());
+    EXPECT_NEAR(glm::length(camera.Position() - glm::vec3(0, 2, 10)), 0.0f, 1e-4f);
+}
+
 } // namespace

@@ -169,6 +169,43 @@ TEST(EmptyBookLevelTest, WithoutPagesOrARootItReportsAtOnce) {
     EXPECT_EQ(events.landings.size(), 1u);
 }
 
+// Three pages whose single obstacle each has a look child, on a level that reveals them.
+constexpr const char* kRevealPage = R"({"name": "Page", "components": [{"type": "BookPage"}], "children": [
+    {"name": "Spike", "components": [{"type": "Obstacle"}, {"type": "BoxCollider", "fields": {"IsTrigger": true}}],
+     "children": [{"name": "Look"}]}]})";
+
+constexpr const char* kRevealBook =
+    R"({"name": "BookLevel_3", "components": [{"type": "BookLevel"}, {"type": "PageReveal"}],
+  "children": [{"template": "Parts/Page", "name": "Page0"}, {"template": "Parts/Page", "name": "Page1"},
+               {"template": "Parts/Page", "name": "Page2"}]})";
+
+TEST(PageRevealTest, ShowsTheFallingPageAndTheNextOnceItHasSwungClear) {
+    topple::test::GameWorld game{{"resources/Parts/Page.json", kRevealPage},
+                                 {"resources/BookLevel/BookLevel_3.json", kRevealBook}};
+    game.World().GetStore().SetInt("LEVEL_DATA_KEY", 3);
+    MainGameManager& manager = game.AddManager();
+    BookLevel& level = *manager.CurrentBookLevel();
+    const auto shown = [&] {
+        std::vector<bool> out;
+        for (const auto& page : level.Pages()) {
+            out.push_back(page->Obstacles()[0]->GetTransform().Children()[0]->GetGameObject().ActiveSelf());
+        }
+        return out;
+    };
+    game.Frame();
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "at rest only the first page's";
+    manager.OnStartButtonClick();
+    level.StartGame();
+    game.Seconds(0.5f);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "still covering the next page";
+    game.Seconds(1.5f);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
+    game.Seconds(3.2f);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false})) << "a landed page is safe and plain";
+    game.Seconds(1.5f);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, true}));
+}
+
 class RunnerLevelTest : public ::testing::Test {
 protected:
     topple::test::GameWorld game{{"resources/Parts/Page.json", kPage},
