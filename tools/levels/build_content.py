@@ -367,7 +367,8 @@ def animator():
         states.append(state)
     return {"type": "Animator", "fields": {"States": states,
                                            "Parameters": [name for name, _, _ in ANIMATION_STATES],
-                                           "DefaultState": "Idle", "CrossFadeTime": 0.15}}
+                                           "DefaultState": "Idle", "CrossFadeTime": 0.15,
+                                           "Clips": [{"asset": "Avatar/" + name} for name, _, _ in ANIMATION_STATES]}}
 
 
 def limb(name, at, length, thickness):
@@ -389,8 +390,8 @@ def avatar(position, active, cam_target):
                     node("HeadMesh", (0, 0.18, 0), components=[mesh("Sphere", (0.56, 0.54, 0.54), AVATAR)]),
                     node("EyeL", (-0.11, 0.24, 0.24), components=[mesh("Sphere", (0.12, 0.14, 0.08), ACCENT, Lit=False)]),
                     node("EyeR", (0.11, 0.24, 0.24), components=[mesh("Sphere", (0.12, 0.14, 0.08), ACCENT, Lit=False)])]),
-                limb("ArmL", (-0.4, 0.6, 0), 0.5, 0.18),
-                limb("ArmR", (0.4, 0.6, 0), 0.5, 0.18)]),
+                limb("ArmL", (-0.34, 0.62, 0), 0.5, 0.18),
+                limb("ArmR", (0.34, 0.62, 0), 0.5, 0.18)]),
             limb("LegL", (-0.15, 0.02, 0), 0.72, 0.22),
             limb("LegR", (0.15, 0.02, 0), 0.72, 0.22)])])
     burst = []
