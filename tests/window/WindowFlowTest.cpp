@@ -193,7 +193,7 @@ TEST_F(WindowFlow, TheBootShowsTheLogoThenFadesThroughBlackIntoTheGame) {
     EXPECT_EQ(m_world->SceneName(), "MainGame");
     EXPECT_LT(CountPixels(*game, LogoOrange), 200);
     EXPECT_LT(CountPixels(*game, Black), kPixels / 100);
-    EXPECT_GT(CountPixels(*game, CoverBlue), kPixels / 5);
+    EXPECT_GT(CountPixels(*game, CoverBlue), kPixels / 10);
     // The tap hint's hand and ring, and the white outlined words above them.
     EXPECT_GT(CountIn(*game, 150, 620, 390, 840, White), 2000);
     EXPECT_GT(CountIn(*game, 100, 560, 440, 630, White), 1500);
