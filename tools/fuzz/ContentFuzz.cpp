@@ -47,8 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i <= kTemplates; ++i) {
         if (parts[i]) {
             g_content->Set(g_paths[i], std::string(*parts[i]));
-        } else {
-            g_content->Remove(g_paths[i]);
         }
     }
 
@@ -60,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (parts[i]) {
             world.Resources().Load("T" + std::to_string(i));
         }
+    }
+    // A run that ends holding more than it began with looks like a leak to libFuzzer, which then
+    // runs the input a second time to check: the files go with the world.
+    for (const auto& path : g_paths) {
+        g_content->Remove(path);
     }
     return 0;
 }
