@@ -416,6 +416,16 @@ TEST(ContentInMemory, ScenesAndTemplatesReadFromTheTableAlone) {
                   "[Content] - nowhere/resources/Huge.json: is larger than the 16 MiB allowed"}));
 }
 
+TEST_F(Content, HugeFiniteAnglesTurnObjectsByAUnitRotation) {
+    // Any angle a double holds is taken; past exact reduction it still makes a rotation.
+    Resource("Spun", R"({"name": "Spun", "rotation": [0, 9999999999999999999999999707387, -4]})");
+    engine::LogCapture log;
+    GameObject* spun = world->Resources().Load("Spun");
+    ASSERT_NE(spun, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_NEAR(glm::length(spun->GetTransform().LocalRotation()), 1.0f, 1e-5f);
+}
+
 TEST_F(Content, AFileThatIsNotASceneFailsAndTheSceneStays) {
     folder.Write("scenes/Good.json", R"({"objects": [{"name": "Kept"}]})");
     ASSERT_TRUE(world->LoadSceneNow("Good"));
