@@ -1,7 +1,7 @@
 #include "engine/core/ContentReader.h"
 
 #include "engine/core/AssetCache.h"
-#include "engine/core/FileText.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -122,7 +122,7 @@ bool ContentReader::Parse() {
     // would make the allocator merge all the small blocks the last load freed.
     std::string& text = m_world.Resources().m_text;
     std::string problem;
-    if (ReadFileText(m_file, kContentFileCap, text, problem) != FileText::Error::None) {
+    if (m_world.Content().Read(m_file, kContentFileCap, text, problem) != FileText::Error::None) {
         Error("", problem);
         return false;
     }

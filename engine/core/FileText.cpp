@@ -64,6 +64,10 @@ private:
 
 } // namespace
 
+std::string TooLargeProblem(std::uintmax_t cap) {
+    return "is larger than the " + SizeText(cap) + " allowed";
+}
+
 FileText::Error ReadFileText(const std::filesystem::path& path, std::uintmax_t cap, std::string& text,
                              std::string& problem) {
     text.clear();
@@ -96,7 +100,7 @@ FileText::Error ReadFileText(const std::filesystem::path& path, std::uintmax_t c
         return fail(FileText::Error::NotRegular, KindProblem(info.st_mode));
     }
     if (static_cast<std::uintmax_t>(info.st_size) > cap) {
-        return fail(FileText::Error::TooLarge, "is larger than the " + SizeText(cap) + " allowed");
+        return fail(FileText::Error::TooLarge, TooLargeProblem(cap));
     }
     // One byte past the cap tells a file that grew while being read.
     text.resize(static_cast<std::size_t>(info.st_size) + 1);
@@ -104,7 +108,7 @@ FileText::Error ReadFileText(const std::filesystem::path& path, std::uintmax_t c
     for (;;) {
         if (filled == text.size()) {
             if (text.size() > cap) {
-                return fail(FileText::Error::TooLarge, "is larger than the " + SizeText(cap) + " allowed");
+                return fail(FileText::Error::TooLarge, TooLargeProblem(cap));
             }
             text.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(cap + 1, filled * 2 + 4096)));
         }

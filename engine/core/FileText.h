@@ -31,5 +31,7 @@ FileText ReadFileText(const std::filesystem::path& path, std::uintmax_t cap);
 // files; `text` is left empty and `problem` says what is wrong when the result is not None.
 FileText::Error ReadFileText(const std::filesystem::path& path, std::uintmax_t cap, std::string& text,
                              std::string& problem);
+// The problem of a file larger than `cap`: "is larger than the 1 MiB allowed".
+std::string TooLargeProblem(std::uintmax_t cap);
 
 } // namespace engine

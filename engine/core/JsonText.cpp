@@ -7,22 +7,27 @@ namespace {
 
 using nlohmann::json;
 
-// Takes the parser's events without building anything, to learn where and why a text fails.
-class ErrorLocator final : public json::json_sax_t {
+// Builds the document from the parser's events and keeps where and why a text fails, so that one
+// pass without exceptions serves a good text and a broken one alike.
+class DocumentBuilder {
 public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(json::number_integer_t) override { return true; }
-    bool number_unsigned(json::number_unsigned_t) override { return true; }
-    bool number_float(json::number_float_t, const json::string_t&) override { return true; }
-    bool string(json::string_t&) override { return true; }
-    bool binary(json::binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(json::string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const json::exception& error) override {
+    explicit DocumentBuilder(json& document) : m_builder(document, false) {}
+
+    bool null() { return m_builder.null(); }
+    bool boolean(bool value) { return m_builder.boolean(value); }
+    bool number_integer(json::number_integer_t value) { return m_builder.number_integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return m_builder.number_unsigned(value); }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return m_builder.number_float(value, text);
+    }
+    bool string(json::string_t& value) { return m_builder.string(value); }
+    bool binary(json::binary_t& value) { return m_builder.binary(value); }
+    bool start_object(std::size_t size) { return m_builder.start_object(size); }
+    bool key(json::string_t& value) { return m_builder.key(value); }
+    bool end_object() { return m_builder.end_object(); }
+    bool start_array(std::size_t size) { return m_builder.start_array(size); }
+    bool end_array() { return m_builder.end_array(); }
+    bool parse_error(std::size_t position, const std::string&, const json::exception& error) {
         offset = position;
         what = error.what();
         return false;
@@ -30,6 +35,9 @@ public:
 
     std::size_t offset = 0;
     std::string what = "not JSON";
+
+private:
+    nlohmann::detail::json_sax_dom_parser<json> m_builder;
 };
 
 // The parser's own words without its exception tag and its own idea of the place.
@@ -51,16 +59,15 @@ std::optional<std::string> ParseJsonText(std::string_view text, json& document) 
     std::size_t offset = text.find('\0');
     std::string reason = "a NUL byte";
     if (offset == std::string_view::npos) {
-        try {
-            document = json::parse(text);
+        // Built aside, so that a broken text leaves `document` as it was.
+        json parsed;
+        DocumentBuilder builder(parsed);
+        if (json::sax_parse(text, &builder)) {
+            document = std::move(parsed);
             return std::nullopt;
-        } catch (const json::exception&) {
-            // Parsed again only on failure, so that a good text costs one plain parse.
-            ErrorLocator locator;
-            json::sax_parse(text, &locator);
-            offset = locator.offset;
-            reason = ParserReason(locator.what);
         }
+        offset = builder.offset;
+        reason = ParserReason(builder.what);
     } else {
         ++offset;
     }

@@ -40,10 +40,18 @@ double Reduce(double x, long long& quadrant) {
     return (x - k * kHalfPiHigh) - k * kHalfPiLow;
 }
 
+// From here on every double is a whole number and the two-part reduction no longer holds; the
+// quadrant would not even fit a long long.
+constexpr double kLargeAngle = 4503599627370496.0; // 2^52
+
 // sin(x + quadrantShift * pi/2), so that cos is the same walk one quadrant on.
 double SinShifted(double x, long long quadrantShift) {
     if (!std::isfinite(x)) {
         return std::nan("");
+    }
+    if (std::fabs(x) >= kLargeAngle) {
+        // Exact, and enough to keep a value from outside within [-1, 1].
+        x = std::fmod(x, 2 * kPiD);
     }
     long long q = 0;
     const double r = Reduce(x, q);

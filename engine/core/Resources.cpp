@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/ContentReader.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -32,8 +33,7 @@ bool ResourceCache::Exists(const std::string& path) const {
         return true;
     }
     const std::filesystem::path file = FileFor(path);
-    std::error_code error;
-    return !file.empty() && std::filesystem::is_regular_file(file, error);
+    return !file.empty() && m_world.Content().Has(file);
 }
 
 GameObject* ResourceCache::Load(const std::string& path) {

@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/AssetCache.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/Resources.h"
 
 #include <algorithm>
@@ -43,6 +44,10 @@ World::~World() {
     m_systemIndex.clear();
     m_systems.clear();
     std::erase(LiveWorlds(), this);
+}
+
+const ContentSource& World::Content() const {
+    return m_settings.contentSource ? *m_settings.contentSource : DiskContent();
 }
 
 World& World::Current() {

@@ -26,11 +26,14 @@
 namespace engine {
 
 class AssetCache;
+class ContentSource;
 class ResourceCache;
 struct RemapTable;
 
 struct WorldSettings {
     std::filesystem::path contentDir = "content";
+    // Where the files under contentDir are read from; null reads them from disk.
+    std::shared_ptr<const ContentSource> contentSource;
     // Where the store's file lives; empty keeps the store in memory.
     std::filesystem::path storeFile;
     std::uint64_t seed = 1;
@@ -72,6 +75,8 @@ public:
     static World* TryCurrent();
 
     const WorldSettings& Settings() const { return m_settings; }
+    // The settings' content source, or the disk.
+    const ContentSource& Content() const;
     Clock& GetClock() { return m_clock; }
     RandomSource& GetRandom() { return m_random; }
     Store& GetStore() { return m_store; }

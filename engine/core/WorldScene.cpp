@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/ContentReader.h"
+#include "engine/core/ContentSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -31,8 +32,7 @@ bool World::SceneExists(const std::string& name) const {
     if (!IsSafeContentPath(name)) {
         return false;
     }
-    std::error_code error;
-    return std::filesystem::is_regular_file(m_settings.contentDir / "scenes" / (name + ".json"), error);
+    return Content().Has(m_settings.contentDir / "scenes" / (name + ".json"));
 }
 
 void World::LoadScene(std::string name) {

@@ -49,5 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Convert(CsvConverter::GetCSVHeaderInfo("fuzz", column), value);
         }
     }
+    // An empty text drops the table kept under "fuzz": a run that ends holding more than it began
+    // with looks like a leak to libFuzzer, which then runs the input a second time to check.
+    CsvConverter::GetCsvDatas("fuzz", "");
     return 0;
 }

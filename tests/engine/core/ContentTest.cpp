@@ -1,3 +1,4 @@
+#include "engine/core/ContentSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -381,6 +383,47 @@ TEST_F(Content, MissingFilesAndUnsafePaths) {
     EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_FALSE(world->LoadSceneNow("NoScene"));
     EXPECT_FALSE(world->SceneExists("../scenes/x"));
+}
+
+TEST(ContentInMemory, ScenesAndTemplatesReadFromTheTableAlone) {
+    auto files = std::make_shared<engine::MemoryContent>();
+    files->Set("nowhere/scenes/Game.json",
+               R"({"objects": [{"name": "Root", "children": [{"template": "Parts/Page"}]}]})");
+    files->Set("nowhere/resources/Parts/Page.json", R"({"name": "Page", "position": [0, 2, 0]})");
+    files->Set("nowhere/resources/Huge.json", std::string(engine::kContentFileCap + 1, ' '));
+    World world(engine::WorldSettings{.contentDir = "nowhere", .contentSource = files});
+
+    EXPECT_TRUE(world.SceneExists("Game"));
+    EXPECT_FALSE(world.SceneExists("Other"));
+    EXPECT_TRUE(world.Resources().Exists("Parts/Page"));
+    engine::LogCapture log;
+    ASSERT_TRUE(world.LoadSceneNow("Game"));
+    ASSERT_EQ(world.RootObjects().size(), 1u);
+    const auto& pages = world.RootObjects()[0]->GetTransform().Children();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->Path(), "Root/Page");
+    EXPECT_EQ(pages[0]->Position(), glm::vec3(0, 2, 0));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    // Missing and oversized texts are refused as files on disk are.
+    files->Remove("nowhere/resources/Parts/Page.json");
+    EXPECT_FALSE(world.Resources().Exists("Other"));
+    EXPECT_EQ(world.Resources().Load("Other"), nullptr);
+    EXPECT_EQ(world.Resources().Load("Huge"), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "[Content] - nowhere/resources/Other.json: not found",
+                  "[Content] - nowhere/resources/Huge.json: is larger than the 16 MiB allowed"}));
+}
+
+TEST_F(Content, HugeFiniteAnglesTurnObjectsByAUnitRotation) {
+    // Any angle a double holds is taken; past exact reduction it still makes a rotation.
+    Resource("Spun", R"({"name": "Spun", "rotation": [0, 9999999999999999999999999707387, -4]})");
+    engine::LogCapture log;
+    GameObject* spun = world->Resources().Load("Spun");
+    ASSERT_NE(spun, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_NEAR(glm::length(spun->GetTransform().LocalRotation()), 1.0f, 1e-5f);
 }
 
 TEST_F(Content, AFileThatIsNotASceneFailsAndTheSceneStays) {

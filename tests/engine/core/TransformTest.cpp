@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,14 @@ TEST(Math, SinesMatchTheLibraryAndShortestAngles) {
         EXPECT_NEAR(engine::math::Cos(x), std::cos(x), 1e-15);
         EXPECT_NEAR(engine::math::Atan2(x, 1.3), std::atan2(x, 1.3), 1e-15);
         EXPECT_NEAR(engine::math::Atan2(-1.1, x), std::atan2(-1.1, x), 1e-15);
+    }
+    // Angles too large to reduce precisely (content may hold any finite number) still give a sine.
+    for (double x : {4503599627370496.0, -1e20, 1.7e29, 1e300, -std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(x);
+        const double sin = engine::math::Sin(x);
+        const double cos = engine::math::Cos(x);
+        EXPECT_NEAR(sin * sin + cos * cos, 1.0, 1e-12);
+        EXPECT_EQ(sin, engine::math::Sin(std::fmod(x, 2 * 3.14159265358979323846)));
     }
     EXPECT_FLOAT_EQ(engine::math::DeltaAngle(350, 10), 20);
     EXPECT_FLOAT_EQ(engine::math::LerpAngle(350, 10, 0.5f), 360);
