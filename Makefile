@@ -4,10 +4,16 @@ ARGS ?=
 # Seconds each fuzz target runs for `make fuzz`.
 SECONDS ?= 60
 
-.PHONY: setup build play test test-asan bench fuzz format clean
+# emscripten's tools find Debian's node modules here.
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web format clean
 
 setup:
 	@bash scripts/setup
+
+setup-web:
+	@bash scripts/setup web
 
 build: setup
 	@cmake --preset dev >/dev/null
@@ -35,6 +41,22 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@bash tools/fuzz/run $(SECONDS)
+
+# The browser build: the desktop's atlas packer (and the desktop game the tests compare with) and
+# Bullet for the browser first, then emscripten.
+web: setup-web
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS) --target topple topple_atlas
+	@bash web/bullet build/web-deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+play-web: web
+	@node web/serve.mjs $(or $(PORT),8000)
+
+test-web: web
+	@cd web && npm ci --no-audit --no-fund --loglevel=error
+	@node --test --test-reporter=spec web/test.mjs
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

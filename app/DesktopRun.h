@@ -7,10 +7,6 @@
 #include <filesystem>
 #include <iosfwd>
 
-namespace engine {
-class Platform;
-}
-
 namespace app {
 
 // Returns the process exit code; a run with --frames ends with the state line on `out`.
@@ -21,10 +17,5 @@ int RunDesktop(const Options& options, const std::filesystem::path& contentDir, 
 // step, drawn offscreen.
 int RunOffscreen(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
                  std::ostream& err);
-
-// The game loop on any platform: loads the scene, takes the platform's input (or the replay),
-// draws every frame and writes the last one to --capture's folder.
-int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,
-                  std::ostream& out, std::ostream& err);
 
 } // namespace app

@@ -1,7 +1,11 @@
 // Entry point of `topple`: parses the command line and starts the chosen back end.
-#include "app/DesktopRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/BrowserRun.h"
+#else
+#include "app/DesktopRun.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -20,11 +24,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::filesystem::path contentDir = app::FindContentDir(options, argv[0]);
+#if defined(__EMSCRIPTEN__)
+    if (!options.headless) {
+        return app::RunInBrowser(options, contentDir, std::cout, std::cerr);
+    }
+    if (!options.capture.empty()) {
+        std::cerr << "topple: --capture needs a drawing surface, which a headless run in the browser build "
+                     "has not\n";
+        return 2;
+    }
+#else
     if (!options.headless) {
         return app::RunDesktop(options, contentDir, std::cout, std::cerr);
     }
     if (!options.capture.empty()) {
         return app::RunOffscreen(options, contentDir, std::cout, std::cerr);
     }
+#endif
     return app::RunHeadless(options, contentDir, std::cout, std::cerr);
 }

@@ -1,4 +1,12 @@
 # Third-party libraries, all from Debian's packages (scripts/setup installs them).
+if(EMSCRIPTEN)
+    include(ToppleWebPackages)
+    return()
+endif()
+
+# The browser's host and page runner; the desktop has its own.
+set(TOPPLE_SKIP_SOURCES "/(engine/platform/WebPlatform|app/BrowserRun)\\.cpp$")
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
@@ -8,6 +16,9 @@ find_package(tsl-robin-map REQUIRED)
 pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+# What the window, the GL context and the offscreen surface need.
+add_library(topple_platform_libs INTERFACE)
+target_link_libraries(topple_platform_libs INTERFACE PkgConfig::GLFW3 PkgConfig::GLESV2 PkgConfig::EGL Threads::Threads)
 
 add_library(topple_bullet INTERFACE)
 target_include_directories(topple_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

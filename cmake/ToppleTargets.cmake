@@ -23,6 +23,7 @@ endif()
 # register themselves at start-up are always linked in.
 function(topple_layer name dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(FILTER sources EXCLUDE REGEX "${TOPPLE_SKIP_SOURCES}")
     if(sources)
         add_library(${name} OBJECT ${sources})
         target_link_libraries(${name} PUBLIC topple_flags ${ARGN})

@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -220,6 +224,19 @@ bool Store::Save() {
         ::fsync(dir);
         ::close(dir);
     }
+#if defined(__EMSCRIPTEN__)
+    // In a browser the files live in memory; the page keeps its folder in the browser's storage.
+    EM_ASM({
+        if (Module['toppleStorage']) {
+            FS.syncfs(
+                false, function(error) {
+                    if (error) {
+                        console.error('[Store] - the progress could not be kept in the browser: ' + error);
+                    }
+                });
+        }
+    });
+#endif
     return true;
 }
 

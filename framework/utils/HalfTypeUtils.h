@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,7 +13,8 @@ namespace Zor::Network::Utils {
 // converted to a float and back is the same half.
 class HalfTypeUtils {
 public:
-    static constexpr std::uint16_t Convert(float f) { return Convert(std::bit_cast<std::int32_t>(f)); }
+    // The builtin, because the browser build's standard library has no std::bit_cast.
+    static constexpr std::uint16_t Convert(float f) { return Convert(__builtin_bit_cast(std::int32_t, f)); }
 
     // From the bit pattern of a float, in integer arithmetic only, so the thread's rounding mode has
     // no say. Normal and subnormal halves are both brought to a fixed point with 13 bits below the
@@ -82,7 +82,7 @@ public:
             }
             bits = sign | ((112 - shifts) << 23) | ((mantissa & 0x1FFu) << 14);
         }
-        return std::bit_cast<float>(bits);
+        return __builtin_bit_cast(float, bits);
     }
 };
 

@@ -1,0 +1,176 @@
+#include "app/PlatformRun.h"
+
+#include "app/GameStart.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Recorder.h"
+#include "engine/input/Replay.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+namespace app {
+
+namespace {
+
+bool WriteCapture(const engine::Image& picture, const std::filesystem::path& file, std::ostream& err) {
+    std::error_code code;
+    std::filesystem::create_directories(file.parent_path(), code);
+    std::string error;
+    if (picture.Empty() || !picture.WritePng(file, false, error)) {
+        err << "topple: the last frame could not be captured: "
+            << (picture.Empty() ? std::string("nothing was drawn") : error) << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct PlatformSession::State {
+    State(engine::Platform& platform, const Options& options, const engine::WorldSettings& settings,
+          std::ostream& out, std::ostream& err)
+        : platform(platform), options(options), world(settings), out(out), err(err) {}
+
+    engine::Platform& platform;
+    const Options options;
+    engine::World world;
+    std::ostream& out;
+    std::ostream& err;
+    std::uint64_t seed = 1;
+    engine::Recorder* recorder = nullptr;
+    engine::RenderSystem* render = nullptr;
+    bool replaying = false;
+    int frame = 0;
+    bool finished = false;
+    int exitCode = 0;
+};
+
+std::shared_ptr<PlatformSession> PlatformSession::Start(engine::Platform& platform, const Options& options,
+                                                        const std::filesystem::path& contentDir,
+                                                        std::ostream& out, std::ostream& err, int& exitCode) {
+    exitCode = 1;
+    std::unique_ptr<engine::Replay> replay;
+    if (!options.replay.empty()) {
+        engine::Replay::LoadResult loaded = engine::Replay::Load(options.replay);
+        if (!loaded.replay) {
+            err << "topple: " << loaded.error << "\n";
+            return nullptr;
+        }
+        if (!loaded.warning.empty()) {
+            err << "topple: " << loaded.warning << "\n";
+        }
+        replay = std::move(loaded.replay);
+    }
+    const StartPlan plan = PlanStart(options, replay.get());
+    ApplyMode(plan);
+    engine::WorldSettings settings;
+    settings.contentDir = contentDir;
+    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
+    settings.seed = plan.seed;
+    auto state = std::make_unique<State>(platform, options, settings, out, err);
+    engine::World& world = state->world;
+    state->seed = plan.seed;
+    if (!world.SceneExists(plan.scene)) {
+        err << "topple: no scene \"" << plan.scene << "\" in " << (contentDir / "scenes").string() << "\n";
+        return nullptr;
+    }
+    ApplyStore(world, plan);
+    const engine::ReplayStart recordedStart = RecordedStart(world, plan);
+    if (!world.LoadSceneNow(plan.scene)) {
+        err << "topple: the scene \"" << plan.scene << "\" could not be loaded\n";
+        return nullptr;
+    }
+    auto& input = world.GetSystem<engine::InputSystem>();
+    if (replay) {
+        input.Attach(std::move(replay));
+    } else if (std::unique_ptr<engine::InputBackend> live = platform.CreateInput()) {
+        input.Attach(std::move(live));
+    }
+    if (!options.record.empty()) {
+        state->recorder = &input.Attach(std::make_unique<engine::Recorder>(input.Detach(), options.record));
+        state->recorder->SetStart(recordedStart);
+    }
+    state->render = &world.GetSystem<engine::RenderSystem>();
+    state->render->Attach(platform, contentDir);
+    state->replaying = !options.replay.empty();
+    exitCode = 0;
+    return std::shared_ptr<PlatformSession>(new PlatformSession(std::move(state)));
+}
+
+PlatformSession::PlatformSession(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+PlatformSession::~PlatformSession() = default;
+
+int PlatformSession::Run() {
+    // The loop may outlive this call (a browser runs it), so the frames hold the session.
+    m_state->platform.Run([self = shared_from_this()](float delta) { return self->Frame(delta); });
+    Finish();
+    return m_state->exitCode;
+}
+
+bool PlatformSession::Frame(float delta) {
+    State& s = *m_state;
+    if (s.finished) {
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    s.world.Step(s.replaying ? kReplayStep : delta);
+    ++s.frame;
+    s.render->FinishFrame();
+    const bool last = s.options.frames > 0 && s.frame >= s.options.frames;
+    if (last && !s.options.capture.empty()) {
+        const std::filesystem::path file =
+            s.options.capture / (s.world.SceneName() + "_" + std::to_string(s.frame) + ".png");
+        if (!WriteCapture(s.render->ReadFrame(), file, s.err)) {
+            s.exitCode = 1;
+        }
+    }
+    s.render->ReportFrameTimes(
+        delta, std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+    if (last) {
+        Finish();
+    }
+    return !last;
+}
+
+void PlatformSession::Finish() {
+    State& s = *m_state;
+    if (s.finished) {
+        return;
+    }
+    s.finished = true;
+    if (s.recorder != nullptr && !s.recorder->Close()) {
+        s.err << "topple: the input could not be recorded to " << s.options.record.string() << "\n";
+        s.exitCode = 1;
+        return;
+    }
+    if (s.options.frames > 0) {
+        s.out << StateLine().dump() << std::endl;
+    }
+}
+
+nlohmann::ordered_json PlatformSession::StateLine() const {
+    State& s = *m_state;
+    char hash[19];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(s.world.StateHash()));
+    nlohmann::ordered_json line = {
+        {"scene", s.world.SceneName()},         {"frames", s.frame}, {"seed", s.seed},
+        {"objects", s.world.LiveObjectCount()}, {"hash", hash},      {"drawCalls", s.render->DrawCalls()}};
+    AddGameSummary(s.world, line);
+    return line;
+}
+
+int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,
+                  std::ostream& out, std::ostream& err) {
+    int exitCode = 0;
+    const std::shared_ptr<PlatformSession> session =
+        PlatformSession::Start(platform, options, contentDir, out, err, exitCode);
+    return session ? session->Run() : exitCode;
+}
+
+} // namespace app
