@@ -138,6 +138,9 @@ describe('the page in Chromium', () => {
     assert.equal((await state(page)).gameState, 'INIT');
     await page.touchscreen.tap(180, 400);
     await waitFor(page, (s) => s.gameState === 'PLAYING', 10000);
+    // The space key's screenshot arrives as a download.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Space')]);
+    assert.match(download.suggestedFilename(), /^Topple_\d\d-\d\d-\d{4} \d{6}\.png$/);
     assert.deepEqual(problems, []);
     await context.close();
   });

@@ -226,16 +226,17 @@ bool Store::Save() {
     }
 #if defined(__EMSCRIPTEN__)
     // In a browser the files live in memory; the page keeps its folder in the browser's storage.
+    // clang-format off
     EM_ASM({
         if (Module['toppleStorage']) {
-            FS.syncfs(
-                false, function(error) {
-                    if (error) {
-                        console.error('[Store] - the progress could not be kept in the browser: ' + error);
-                    }
-                });
+            FS.syncfs(false, function(error) {
+                if (error) {
+                    console.error('[Store] - the progress could not be kept in the browser: ' + error);
+                }
+            });
         }
     });
+    // clang-format on
 #endif
     return true;
 }

@@ -181,13 +181,14 @@ EM_BOOL OnMouseLeave(int /*type*/, const EmscriptenMouseEvent* event, void* data
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
     const std::optional<Key> key = KeyFromCode(event->code);
-    if (!key || event->repeat != 0) {
-        return key ? EM_TRUE : EM_FALSE;
+    if (key && event->repeat == 0) {
+        SharedOf(data).queue.push_back(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::KeyDown(*key)
+                                                                        : InputEvent::KeyUp(*key));
     }
-    SharedOf(data).queue.push_back(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::KeyDown(*key)
-                                                                    : InputEvent::KeyUp(*key));
-    // The page must not scroll on the space bar or the arrows.
-    return EM_TRUE;
+    // Only the keys that would scroll the page are kept from it; reload and the rest still work.
+    const bool scrolls = key == Key::Space || key == Key::UpArrow || key == Key::DownArrow ||
+                         key == Key::LeftArrow || key == Key::RightArrow;
+    return scrolls ? EM_TRUE : EM_FALSE;
 }
 
 void RunFrame(void* data) {

@@ -8,6 +8,10 @@
 
 #include <ctime>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace Zor::Utils {
 
 ENGINE_REGISTER_COMPONENT(ScreenShotMgr, "ScreenShotMgr");
@@ -48,7 +52,24 @@ void ScreenShotMgr::Capture() {
         std::string error;
         if (!picture->WritePng(file, false, error)) {
             engine::Log::Error("[ScreenShotMgr] - the screenshot was not saved: " + error);
+            return;
         }
+#if defined(__EMSCRIPTEN__)
+        // A page cannot write to the player's folders, so the browser offers the picture as a download.
+        // clang-format off
+        EM_ASM({
+            var path = UTF8ToString($0);
+            if (typeof document !== 'undefined') {
+                var link = document.createElement('a');
+                link.href = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'image/png'}));
+                link.download = path.split('/').pop();
+                link.click();
+                setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+            }
+            FS.unlink(path);
+        }, file.c_str());
+        // clang-format on
+#endif
     });
 }
 
