@@ -81,7 +81,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     const float near = std::max(m_nearClipPlane, 1e-4f);
     const float far = std::max(m_farClipPlane, near * 1.001f);
-    const float focal = 1.0f / HalfTan(m_fieldOfView);
+    const float focal = 1.0f / HalfTanAt(aspect);
     glm::mat4 projection(0.0f);
     projection[0][0] = focal / std::max(aspect, 1e-6f);
     projection[1][1] = focal;
@@ -89,6 +89,10 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     projection[2][3] = -1.0f;
     projection[3][2] = -2.0f * far * near / (far - near);
     return projection;
+}
+
+float Camera::HalfTanAt(float aspect) const {
+    return HalfTan(m_fieldOfView) * std::max(1.0f, kFramedAspect / std::max(aspect, 1e-6f));
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& point) const {
@@ -117,7 +121,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
 }
 
 glm::vec3 Camera::ThroughPixel(const glm::vec2& screenPoint) const {
-    const float halfTan = HalfTan(m_fieldOfView);
+    const float halfTan = HalfTanAt(Aspect());
     const float x = (screenPoint.x / static_cast<float>(PixelWidth()) * 2.0f - 1.0f) * halfTan * Aspect();
     const float y = (screenPoint.y / static_cast<float>(PixelHeight()) * 2.0f - 1.0f) * halfTan;
     return {x, y, 1.0f};

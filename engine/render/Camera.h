@@ -22,7 +22,11 @@ enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
 class Camera final : public Component {
 public:
-    // Vertical field of view in degrees.
+    // Scenes are framed for a 9:16 portrait screen. A narrower one (most phones are) sees more above
+    // and below instead of less at the sides: its vertical view widens to keep the framed width.
+    static constexpr float kFramedAspect = 9.0f / 16.0f;
+
+    // Vertical field of view in degrees, on a screen of kFramedAspect or wider.
     float FieldOfView() const { return m_fieldOfView; }
     void SetFieldOfView(float degrees) { m_fieldOfView = degrees; }
     float NearClipPlane() const { return m_nearClipPlane; }
@@ -62,6 +66,8 @@ public:
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // Tangent of half the vertical view on a screen of `aspect`.
+    float HalfTanAt(float aspect) const;
 
     // Pixels from the bottom-left corner, and in z the distance in front of the camera (negative
     // behind it).

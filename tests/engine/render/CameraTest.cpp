@@ -72,6 +72,11 @@ TEST(Camera, ProjectionMatchesTheStandardPerspective) {
             EXPECT_NEAR(ours[c][r], peer[c][r], 1e-4f) << c << "," << r;
         }
     }
+    // A screen narrower than 9:16 keeps the 9:16 view's width and sees more above and below.
+    const glm::mat4 framed = camera.ProjectionMatrix(9.0f / 16.0f);
+    const glm::mat4 tall = camera.ProjectionMatrix(9.0f / 19.5f);
+    EXPECT_NEAR(tall[0][0], framed[0][0], 1e-5f);
+    EXPECT_NEAR(tall[1][1], framed[1][1] * (9.0f / 19.5f) / (9.0f / 16.0f), 1e-5f);
     // Eye space looks down -z: the camera's forward lands there.
     camera.GetTransform().SetEulerAngles({0, 90, 0});
     const glm::vec4 ahead = camera.ViewMatrix() * glm::vec4(camera.GetTransform().Forward() * 4.0f, 1.0f);
