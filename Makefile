@@ -56,7 +56,7 @@ play-web: web
 
 test-web: web
 	@cd web && npm ci --no-audit --no-fund --loglevel=error
-	@node --test --test-reporter=spec web/test.mjs
+	@node --test web/test.mjs
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
