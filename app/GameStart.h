@@ -9,7 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -21,6 +25,10 @@ struct StartPlan {
     std::map<std::string, std::int32_t> store;
 };
 
+// The replay --replay names, or null without one; false, with the reason said on `err`, when it
+// cannot be read. A replay that had to be cut is said on `err` too.
+bool LoadReplay(const Options& options, std::ostream& err, std::unique_ptr<engine::Replay>& replay);
+
 // The command line wins where it says something; a replay's start fills in the rest.
 StartPlan PlanStart(const Options& options, const engine::Replay* replay);
 // Points the boot at the scheme's game scene.
@@ -31,7 +39,17 @@ void ApplyStore(engine::World& world, const StartPlan& plan);
 // What the session starts from as a replay records it: the plan, with the stored level found.
 engine::ReplayStart RecordedStart(engine::World& world, const StartPlan& plan);
 
+// The world a run plays in: its content, its store and its seed.
+engine::WorldSettings WorldSettingsFor(const Options& options, const std::filesystem::path& contentDir,
+                                       const StartPlan& plan);
+// Writes the plan's stored values and loads its scene, after noting in `recorded` what a recording
+// of the run starts from; false, said on `err`, when the scene is missing or cannot be loaded.
+bool OpenStartScene(engine::World& world, const StartPlan& plan, const std::filesystem::path& contentDir,
+                    std::ostream& err, engine::ReplayStart& recorded);
+
+// The line a run ends with: scene, frames, seed, objects, hash, the draw calls of a run that draws,
 // "gameState" (the game manager's state, or null without one) and "storedLevel".
-void AddGameSummary(engine::World& world, nlohmann::ordered_json& line);
+nlohmann::ordered_json StateLine(engine::World& world, int frames, std::uint64_t seed,
+                                 std::optional<int> drawCalls = std::nullopt);
 
 } // namespace app

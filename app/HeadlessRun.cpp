@@ -1,16 +1,12 @@
 #include "app/HeadlessRun.h"
 
 #include "app/GameStart.h"
-#include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Recorder.h"
 #include "engine/input/Replay.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 namespace app {
@@ -31,32 +27,14 @@ std::filesystem::path FindContentDir(const Options& options, const char* argv0) 
 int RunHeadless(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
                 std::ostream& err) {
     std::unique_ptr<engine::Replay> replay;
-    if (!options.replay.empty()) {
-        engine::Replay::LoadResult loaded = engine::Replay::Load(options.replay);
-        if (!loaded.replay) {
-            err << "topple: " << loaded.error << "\n";
-            return 1;
-        }
-        if (!loaded.warning.empty()) {
-            err << "topple: " << loaded.warning << "\n";
-        }
-        replay = std::move(loaded.replay);
+    if (!LoadReplay(options, err, replay)) {
+        return 1;
     }
     const StartPlan plan = PlanStart(options, replay.get());
     ApplyMode(plan);
-    engine::WorldSettings settings;
-    settings.contentDir = contentDir;
-    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
-    settings.seed = plan.seed;
-    engine::World world(settings);
-    if (!world.SceneExists(plan.scene)) {
-        err << "topple: no scene \"" << plan.scene << "\" in " << (contentDir / "scenes").string() << "\n";
-        return 1;
-    }
-    ApplyStore(world, plan);
-    const engine::ReplayStart recordedStart = RecordedStart(world, plan);
-    if (!world.LoadSceneNow(plan.scene)) {
-        err << "topple: the scene \"" << plan.scene << "\" could not be loaded\n";
+    engine::World world(WorldSettingsFor(options, contentDir, plan));
+    engine::ReplayStart recordedStart;
+    if (!OpenStartScene(world, plan, contentDir, err, recordedStart)) {
         return 1;
     }
     auto& input = world.GetSystem<engine::InputSystem>();
@@ -79,15 +57,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& contentDir,
         return 1;
     }
 
-    char hash[19];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));
-    nlohmann::ordered_json line = {{"scene", world.SceneName()},
-                                   {"frames", frames},
-                                   {"seed", plan.seed},
-                                   {"objects", world.LiveObjectCount()},
-                                   {"hash", hash}};
-    AddGameSummary(world, line);
-    out << line.dump() << std::endl;
+    out << StateLine(world, frames, plan.seed).dump() << std::endl;
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "app/PlatformRun.h"
 
 #include "app/GameStart.h"
-#include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Recorder.h"
@@ -10,7 +9,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ostream>
 
 namespace app {
@@ -55,34 +53,17 @@ std::shared_ptr<PlatformSession> PlatformSession::Start(engine::Platform& platfo
                                                         std::ostream& out, std::ostream& err, int& exitCode) {
     exitCode = 1;
     std::unique_ptr<engine::Replay> replay;
-    if (!options.replay.empty()) {
-        engine::Replay::LoadResult loaded = engine::Replay::Load(options.replay);
-        if (!loaded.replay) {
-            err << "topple: " << loaded.error << "\n";
-            return nullptr;
-        }
-        if (!loaded.warning.empty()) {
-            err << "topple: " << loaded.warning << "\n";
-        }
-        replay = std::move(loaded.replay);
+    if (!LoadReplay(options, err, replay)) {
+        return nullptr;
     }
     const StartPlan plan = PlanStart(options, replay.get());
     ApplyMode(plan);
-    engine::WorldSettings settings;
-    settings.contentDir = contentDir;
-    settings.storeFile = engine::Store::DefaultFile(options.dataDir);
-    settings.seed = plan.seed;
-    auto state = std::make_unique<State>(platform, options, settings, out, err);
+    auto state =
+        std::make_unique<State>(platform, options, WorldSettingsFor(options, contentDir, plan), out, err);
     engine::World& world = state->world;
     state->seed = plan.seed;
-    if (!world.SceneExists(plan.scene)) {
-        err << "topple: no scene \"" << plan.scene << "\" in " << (contentDir / "scenes").string() << "\n";
-        return nullptr;
-    }
-    ApplyStore(world, plan);
-    const engine::ReplayStart recordedStart = RecordedStart(world, plan);
-    if (!world.LoadSceneNow(plan.scene)) {
-        err << "topple: the scene \"" << plan.scene << "\" could not be loaded\n";
+    engine::ReplayStart recordedStart;
+    if (!OpenStartScene(world, plan, contentDir, err, recordedStart)) {
         return nullptr;
     }
     auto& input = world.GetSystem<engine::InputSystem>();
@@ -155,14 +136,7 @@ void PlatformSession::Finish() {
 }
 
 nlohmann::ordered_json PlatformSession::StateLine() const {
-    State& s = *m_state;
-    char hash[19];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(s.world.StateHash()));
-    nlohmann::ordered_json line = {
-        {"scene", s.world.SceneName()},         {"frames", s.frame}, {"seed", s.seed},
-        {"objects", s.world.LiveObjectCount()}, {"hash", hash},      {"drawCalls", s.render->DrawCalls()}};
-    AddGameSummary(s.world, line);
-    return line;
+    return app::StateLine(m_state->world, m_state->frame, m_state->seed, m_state->render->DrawCalls());
 }
 
 int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,

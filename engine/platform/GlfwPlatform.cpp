@@ -1,11 +1,12 @@
 #include "engine/platform/GlfwPlatform.h"
 
+#include "engine/platform/HostInput.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace engine {
 
@@ -64,10 +65,9 @@ std::optional<Key> KeyFromGlfw(int key) {
 } // namespace
 
 // What the window's callbacks and the input back end share; the back end may outlive the window.
-struct GlfwPlatform::Shared {
+struct GlfwPlatform::Shared : HostEvents {
     GLFWwindow* window = nullptr;
     float aspect = 9.0f / 16.0f;
-    std::vector<InputEvent> queue;
     glm::vec2 cursor{0.0f}; // window units, from the top-left
     bool pressed = false;
 
@@ -85,7 +85,7 @@ struct GlfwPlatform::Shared {
         }
         return size;
     }
-    PixelRect Viewport() const { return GameViewportFor(Surface(), aspect); }
+    PixelRect Viewport() const override { return GameViewportFor(Surface(), aspect); }
     glm::vec2 Pointer() const { return WindowToViewport(cursor, Window(), Surface(), Viewport()); }
 };
 
@@ -94,25 +94,6 @@ namespace {
 GlfwPlatform::Shared& SharedOf(GLFWwindow* window) {
     return *static_cast<GlfwPlatform::Shared*>(glfwGetWindowUserPointer(window));
 }
-
-class GlfwInput final : public InputBackend {
-public:
-    explicit GlfwInput(std::shared_ptr<GlfwPlatform::Shared> shared) : m_shared(std::move(shared)) {}
-
-    void Poll(std::vector<InputEvent>& events) override {
-        events.insert(events.end(), m_shared->queue.begin(), m_shared->queue.end());
-        m_shared->queue.clear();
-    }
-    ScreenInfo Screen() const override {
-        const PixelRect viewport = m_shared->Viewport();
-        return {viewport.width, viewport.height, m_dpi};
-    }
-    void SetDpi(float dpi) { m_dpi = dpi; }
-
-private:
-    std::shared_ptr<GlfwPlatform::Shared> m_shared;
-    float m_dpi = 0.0f;
-};
 
 void OnCursor(GLFWwindow* window, double x, double y) {
     GlfwPlatform::Shared& shared = SharedOf(window);
@@ -230,9 +211,7 @@ float GlfwPlatform::Dpi() const {
 }
 
 std::unique_ptr<InputBackend> GlfwPlatform::CreateInput() {
-    auto input = std::make_unique<GlfwInput>(m_shared);
-    input->SetDpi(Dpi());
-    return input;
+    return std::make_unique<HostInput>(m_shared, Dpi());
 }
 
 PixelSize GlfwPlatform::WindowSize() const {

@@ -1,5 +1,7 @@
 #include "engine/platform/WebPlatform.h"
 
+#include "engine/platform/HostInput.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -7,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace engine {
 
@@ -56,12 +57,11 @@ std::optional<Key> KeyFromCode(const char* code) {
 } // namespace
 
 // What the page's callbacks and the input back end share; the back end may outlive the platform.
-struct WebPlatform::Shared {
+struct WebPlatform::Shared : HostEvents {
     int context = 0;
     float aspect = 9.0f / 16.0f;
     PixelSize surface;
     PixelSize css;
-    std::vector<InputEvent> queue;
     // The finger being followed; other fingers are ignored until it lifts.
     std::optional<long> touch;
     bool mouseDown = false;
@@ -85,7 +85,7 @@ struct WebPlatform::Shared {
             surface = wanted;
         }
     }
-    PixelRect Viewport() const { return GameViewportFor(surface, aspect); }
+    PixelRect Viewport() const override { return GameViewportFor(surface, aspect); }
     glm::vec2 Pointer(double cssX, double cssY) const {
         return WindowToViewport({static_cast<float>(cssX), static_cast<float>(cssY)}, css, surface,
                                 Viewport());
@@ -97,25 +97,6 @@ namespace {
 WebPlatform::Shared& SharedOf(void* data) {
     return *static_cast<WebPlatform::Shared*>(data);
 }
-
-class WebInput final : public InputBackend {
-public:
-    explicit WebInput(std::shared_ptr<WebPlatform::Shared> shared, float dpi)
-        : m_shared(std::move(shared)), m_dpi(dpi) {}
-
-    void Poll(std::vector<InputEvent>& events) override {
-        events.insert(events.end(), m_shared->queue.begin(), m_shared->queue.end());
-        m_shared->queue.clear();
-    }
-    ScreenInfo Screen() const override {
-        const PixelRect viewport = m_shared->Viewport();
-        return {viewport.width, viewport.height, m_dpi};
-    }
-
-private:
-    std::shared_ptr<WebPlatform::Shared> m_shared;
-    float m_dpi;
-};
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     WebPlatform::Shared& shared = SharedOf(data);
@@ -198,7 +179,6 @@ void RunFrame(void* data) {
         std::clamp(static_cast<float>((now - shared.lastFrameMs) / 1000.0), 0.0f, WebPlatform::kMaxDelta);
     shared.lastFrameMs = now;
     shared.Resize();
-    emscripten_webgl_make_context_current(shared.context);
     if (!shared.frame(delta)) {
         shared.running = false;
         emscripten_cancel_main_loop();
@@ -256,11 +236,7 @@ void WebPlatform::Run(const FrameFunction& frame) {
     m_shared->frame = frame;
     m_shared->lastFrameMs = emscripten_get_now();
     m_shared->running = true;
-    // The platform may be dropped by a caller whose stack the browser discards, so the loop holds
-    // the shared state itself.
-    static std::shared_ptr<Shared> running;
-    running = m_shared;
-    emscripten_set_main_loop_arg(RunFrame, running.get(), 0, EM_TRUE);
+    emscripten_set_main_loop_arg(RunFrame, m_shared.get(), 0, EM_TRUE);
 }
 
 PixelSize WebPlatform::FramebufferSize() const {
@@ -277,7 +253,7 @@ float WebPlatform::Dpi() const {
 }
 
 std::unique_ptr<InputBackend> WebPlatform::CreateInput() {
-    return std::make_unique<WebInput>(m_shared, Dpi());
+    return std::make_unique<HostInput>(m_shared, Dpi());
 }
 
 } // namespace engine

@@ -20,7 +20,7 @@ public:
     static constexpr float kMaxDelta = 0.1f;
     // Hands the loop to the browser and does not return: the page calls `frame` once per animation
     // frame from then on, until it returns false. The caller's stack is gone by then, so what
-    // `frame` uses must live on the heap.
+    // `frame` uses, and this platform, must live on the heap.
     void Run(const FrameFunction& frame) override;
 
     bool HasGraphics() const override { return true; }
