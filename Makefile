@@ -7,7 +7,7 @@ SECONDS ?= 60
 # emscripten's tools find Debian's node modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web format clean
+.PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web format lint clean
 
 setup:
 	@bash scripts/setup
@@ -27,6 +27,8 @@ play: setup
 test: build
 	@ctest --preset dev -j $(JOBS)
 
+# One clang tree serves the sanitizer suite and the fuzz targets: its libraries carry libFuzzer's
+# coverage, which the tests run with too.
 test-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -38,16 +40,16 @@ bench: setup
 	@./build/release/bench/topple_bench --benchmark_enable_random_interleaving=true $(ARGS)
 
 fuzz: setup
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
-	@bash tools/fuzz/run $(SECONDS)
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target fuzz_targets
+	@JOBS=$(JOBS) bash tools/fuzz/run $(SECONDS)
 
 # The browser build: the desktop's atlas packer (and the desktop game the tests compare with) and
 # Bullet for the browser first, then emscripten.
 web: setup-web
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS) --target topple topple_atlas
-	@bash web/bullet build/web-deps
+	@JOBS=$(JOBS) bash web/bullet build/web-deps
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
@@ -60,6 +62,13 @@ test-web: web
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The gates CI runs before it builds: every tracked C++ file formatted, and clang-tidy's checks
+# (.clang-tidy) clean over the code the game ships and its tools.
+lint: setup
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@cmake --preset dev >/dev/null
+	@JOBS=$(JOBS) bash scripts/tidy
 
 clean:
 	@rm -rf build

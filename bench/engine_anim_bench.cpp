@@ -5,6 +5,7 @@
 #include "engine/core/AssetCache.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "tests/support/FrameStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 const char* const kStates[] = {"Idle", "Run", "RunFast", "RunSlow", "Dance_1", "Dance_2", "Fail"};
 const float kLengths[] = {1.2f, 0.6f, 0.45f, 0.8f, 1.6f, 1.6f, 1.0f};
 

@@ -52,12 +52,12 @@ struct PlainSwitched : PlainStep {
     void Enable() override { benchmark::ClobberMemory(); }
     void Disable() override { benchmark::ClobberMemory(); }
 };
-struct PlainNode {
+struct LifecycleNode {
     bool active = true;
     std::unique_ptr<PlainStep> step = std::make_unique<PlainSwitched>();
-    std::vector<std::unique_ptr<PlainNode>> children;
+    std::vector<std::unique_ptr<LifecycleNode>> children;
 };
-void Switch(PlainNode& node, bool active) {
+void Switch(LifecycleNode& node, bool active) {
     node.active = active;
     PlainStep* step = node.step.get();
     benchmark::DoNotOptimize(step);
@@ -68,11 +68,11 @@ void Switch(PlainNode& node, bool active) {
 }
 
 void BM_Peer_PlainActivationWalk(benchmark::State& state) {
-    PlainNode root;
+    LifecycleNode root;
     for (int i = 0; i < 3; ++i) {
-        auto& child = root.children.emplace_back(std::make_unique<PlainNode>());
+        auto& child = root.children.emplace_back(std::make_unique<LifecycleNode>());
         for (int j = 0; j < 2; ++j) {
-            child->children.emplace_back(std::make_unique<PlainNode>());
+            child->children.emplace_back(std::make_unique<LifecycleNode>());
         }
     }
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "tests/support/FrameStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ namespace {
 constexpr int kPages = 5;
 constexpr int kTriggersPerPage = 2;
 constexpr int kStatic = 45; // with the pages and their triggers: 60 colliders
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 constexpr int kWarmUpFrames = 60;
 
 glm::vec3 StaticPlace(int i) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPages = 6;
+constexpr int kRenderPages = 6;
 constexpr int kObstaclesPerPage = 5;
 
 engine::MeshRenderer& Draw(engine::GameObject& object, engine::MeshShape shape, glm::vec3 size,
@@ -39,7 +39,7 @@ struct LevelScene {
         Draw(world.CreateGameObject("Cover"), engine::MeshShape::RoundedBox, {7, 0.3f, 9}, 0x3E7CB1);
         const engine::MeshShape obstacles[] = {engine::MeshShape::Cone, engine::MeshShape::Cylinder,
                                                engine::MeshShape::RoundedBox};
-        for (int p = 0; p < kPages; ++p) {
+        for (int p = 0; p < kRenderPages; ++p) {
             engine::GameObject& page = world.CreateGameObject("Page");
             page.GetTransform().SetPosition({0, 0.05f + 0.1f * p, 0});
             Draw(page, engine::MeshShape::Page, {6.6f, 0.1f, 8.6f}, 0xF6EBD9);
@@ -64,7 +64,7 @@ struct LevelScene {
         }
     }
     void Turn(long long frame) {
-        for (int p = 0; p < kPages; ++p) {
+        for (int p = 0; p < kRenderPages; ++p) {
             pages[p]->SetLocalEulerAngles({0, 0, -static_cast<float>((frame + 30 * p) % 180)});
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/FrameStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr int kTweens = 1000;
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 void BM_Tween_1000RunningTweens(benchmark::State& state) {
     engine::World world;

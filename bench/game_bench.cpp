@@ -9,6 +9,7 @@
 #include "game/flow/Consts.h"
 #include "game/flow/InitScene.h"
 #include "game/flow/MainGameManager.h"
+#include "tests/support/FrameStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 std::filesystem::path ContentDir() {
     return TOPPLE_CONTENT_DIR;

@@ -45,5 +45,5 @@ bool RegisterAnimationEventHandler(std::string name) {
 #define ENGINE_ANIM_CONCAT(a, b) ENGINE_ANIM_CONCAT_INNER(a, b)
 // Registers T::METHOD at start-up as the animation event handler named "METHOD".
 #define ENGINE_REGISTER_ANIMATION_EVENT(T, METHOD)                                                           \
-    static const bool ENGINE_ANIM_CONCAT(g_animationEvent_, __LINE__) =                                      \
+    static const bool ENGINE_ANIM_CONCAT(g_animationEvent_, __COUNTER__) =                                   \
         ::engine::RegisterAnimationEventHandler<T, &T::METHOD>(#METHOD)

@@ -93,7 +93,7 @@ private:
 } // namespace engine
 
 #define ENGINE_REGISTER_ASSET_LOADER(T, NAME, LOADER)                                                        \
-    static const bool ENGINE_ASSET_CONCAT(g_assetLoader_, __LINE__) =                                        \
+    static const bool ENGINE_ASSET_CONCAT(g_assetLoader_, __COUNTER__) =                                     \
         ::engine::RegisterAssetLoader<T>(NAME, LOADER)
 #define ENGINE_ASSET_CONCAT_INNER(a, b) a##b
 #define ENGINE_ASSET_CONCAT(a, b) ENGINE_ASSET_CONCAT_INNER(a, b)

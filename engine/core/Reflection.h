@@ -115,8 +115,8 @@ struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V
             }
         } else if (json.is_number_float()) {
             const double value = json.get<double>();
-            // max() + 1 is a power of two, so it is exact as a double.
-            const double above = static_cast<double>(Limits::max() / 2 + 1) * 2.0;
+            // max() + 1 is 2 to the number of value bits, exact as a double.
+            const double above = std::ldexp(1.0, Limits::digits);
             if (value == std::trunc(value) && value >= static_cast<double>(Limits::min()) && value < above) {
                 out = static_cast<V>(value);
                 return std::nullopt;
@@ -516,4 +516,4 @@ bool RegisterComponent(std::string name) {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 // Registers a component type at start-up, under its unqualified name.
 #define ENGINE_REGISTER_COMPONENT(T, NAME)                                                                   \
-    static const bool ENGINE_CONCAT(g_registered_, __LINE__) = ::engine::RegisterComponent<T>(NAME)
+    static const bool ENGINE_CONCAT(g_registered_, __COUNTER__) = ::engine::RegisterComponent<T>(NAME)

@@ -186,16 +186,16 @@ bool SamePlacement(const btTransform& a, const btTransform& b) {
     return true;
 }
 
-// The pair cache keeps only pairs with a trigger in them; solids meeting solids report nothing.
-struct TriggerPairs final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return ((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kTriggerGroup) != 0;
-    }
-};
-
 } // namespace
 
 struct PhysicsSystem::Bullet {
+    // The pair cache keeps only pairs with a trigger in them; solids meeting solids report nothing.
+    struct TriggerPairs final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            return ((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kTriggerGroup) != 0;
+        }
+    };
+
     Bullet() { pairs.setOverlapFilterCallback(&triggerPairs); }
 
     btDefaultCollisionConfiguration configuration;

@@ -184,7 +184,7 @@ std::optional<GlyphAtlas> GlyphAtlas::Build(std::shared_ptr<const Font> font, fl
             continue;
         }
         GlyphAtlas atlas;
-        atlas.m_font = font;
+        atlas.m_font = std::move(font);
         atlas.m_size = size;
         atlas.m_width = side;
         atlas.m_height = side;

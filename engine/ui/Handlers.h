@@ -48,5 +48,5 @@ private:
 
 // Registers T::METHOD as a handler that content names "METHOD".
 #define ENGINE_UI_HANDLER(T, METHOD)                                                                         \
-    static const bool ENGINE_CONCAT(g_uiHandler_, __LINE__) =                                                \
+    static const bool ENGINE_CONCAT(g_uiHandler_, __COUNTER__) =                                             \
         ::engine::ui::Handlers::Register<T, &T::METHOD>(#METHOD)

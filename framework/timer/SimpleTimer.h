@@ -19,7 +19,8 @@ public:
     // RemoveEventListener recognises a registration given any copy of the listener.
     class Listener {
     public:
-        template <class F>
+        // The constraint keeps copies and moves of a Listener on the implicit constructors.
+        template <class F> // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
         requires std::is_invocable_v<F&> &&(!std::is_same_v<std::decay_t<F>, Listener>)Listener(F&& function)
             : m_function(std::make_shared<std::function<void()>>(std::forward<F>(function))) {}
 

@@ -6,6 +6,7 @@
 #include "game/flow/Consts.h"
 #include "game/flow/InitScene.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/Xvfb.h"
@@ -20,7 +21,7 @@ namespace {
 using topple::test::CountPixels;
 using topple::test::Rgb;
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 // The logo's orange letters.
 bool LogoOrange(Rgb c) {

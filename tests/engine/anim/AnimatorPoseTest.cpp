@@ -24,7 +24,7 @@ using engine::LogLevel;
 using engine::PoseClip;
 using engine::Transform;
 
-engine::AnimatorState State(std::string name, float length, bool loop) {
+engine::AnimatorState PoseState(std::string name, float length, bool loop) {
     engine::AnimatorState state;
     state.name = name;
     state.clip = {std::move(name), length, loop, {}};
@@ -68,7 +68,8 @@ TEST_F(PoseTest, ClipsAreSampledAtTheStateTimeLoopedOrHeld) {
          Clip("Hold",
               R"({"length": 2, "joints": {"Body/Arm": {"rotation": [[0.5, 0, 0, 0], [2, 60, 0, 0]]}}})")});
     animator.SetDefinition(
-        {State("Swing", 1.0f, true), State("Hold", 1.0f, false), State("Still", 1.0f, true)}, {}, {});
+        {PoseState("Swing", 1.0f, true), PoseState("Hold", 1.0f, false), PoseState("Still", 1.0f, true)}, {},
+        {});
     struct Case {
         const char* state;
         float seconds;
@@ -99,7 +100,7 @@ TEST_F(PoseTest, AFadeBlendsTheTwoStatesAndAnInterruptedFadeStartsFromTheBlend) 
                                                              "Body": {"position": [[0, 0, 0, 0]]}}})"),
                        Clip("Up", R"({"length": 1, "joints": {"Body/Arm": {"rotation": [[0, 90, 0, 0]]},
                                                            "Body": {"position": [[0, 0, 1, 0]]}}})")});
-    animator.SetDefinition({State("Down", 1.0f, true), State("Up", 1.0f, true)}, {}, {});
+    animator.SetDefinition({PoseState("Down", 1.0f, true), PoseState("Up", 1.0f, true)}, {}, {});
     animator.SetCrossFadeTime(1.0f);
     animator.Advance(0.0f);
     EXPECT_NEAR(ArmPitch(), 0.0f, 0.05f);
@@ -170,7 +171,7 @@ TEST_F(PoseTest, AMissingJointIsReportedOnceAndADestroyedOneIsLookedUpAgain) {
     animator.SetClips({Clip("Swing", R"({"length": 1, "joints": {
         "Body/Arm": {"rotation": [[0, 40, 0, 0]]}, "Body/Tail": {"rotation": [[0, 10, 0, 0]]},
         "Body": {"position": [[0, 0, 0.5, 0]]}}})")});
-    animator.SetDefinition({State("Swing", 1.0f, true)}, {}, {});
+    animator.SetDefinition({PoseState("Swing", 1.0f, true)}, {}, {});
     engine::LogCapture log;
     world.Run(5);
     EXPECT_EQ(

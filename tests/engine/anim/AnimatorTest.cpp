@@ -38,7 +38,7 @@ public:
 };
 ENGINE_REGISTER_ANIMATION_EVENT(SecondProbe, OnStep);
 
-constexpr float kStep = 0.1f;
+constexpr float kCoarseStep = 0.1f;
 
 engine::AnimatorState State(std::string name, float length, bool loop,
                             std::vector<AnimationEvent> events = {}) {
@@ -63,7 +63,7 @@ protected:
     Animator& animator = object.AddComponent<Animator>();
     EventProbe& probe = object.AddComponent<EventProbe>();
 
-    void Frames(int count) { world.Run(count, kStep); }
+    void Frames(int count) { world.Run(count, kCoarseStep); }
 };
 
 TEST_F(AnimatorTest, BooleanParametersMoveBetweenStatesByTheFirstTransitionThatHolds) {

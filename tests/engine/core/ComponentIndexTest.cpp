@@ -19,10 +19,10 @@ class Marked {
 public:
     virtual ~Marked() = default;
 };
-class Shape : public engine::Component {};
-class Round : public Shape, public Marked {};
+class IndexShape : public engine::Component {};
+class Round : public IndexShape, public Marked {};
 ENGINE_REGISTER_COMPONENT(Round, "IndexRound");
-class Square : public Shape {};
+class Square : public IndexShape {};
 ENGINE_REGISTER_COMPONENT(Square, "IndexSquare");
 
 template <class T>
@@ -57,14 +57,14 @@ TEST(ComponentIndex, BasesAndInterfacesInTreeOrderWhetherBuiltBeforeOrAfterTheSc
     for (bool queryFirst : {true, false}) {
         World world;
         if (queryFirst) {
-            EXPECT_EQ(world.FindFirst<Shape>(), nullptr);
+            EXPECT_EQ(world.FindFirst<IndexShape>(), nullptr);
             EXPECT_TRUE(NamesOf<Marked>(world).empty());
         }
         Tree tree(world);
-        EXPECT_EQ(NamesOf<Shape>(world), (Names{"root", "a", "a1", "a1", "b"})) << queryFirst;
+        EXPECT_EQ(NamesOf<IndexShape>(world), (Names{"root", "a", "a1", "a1", "b"})) << queryFirst;
         EXPECT_EQ(NamesOf<Marked>(world), (Names{"root", "a1"})) << queryFirst;
         EXPECT_EQ(NamesOf<Square>(world), (Names{"a", "a1", "b"})) << queryFirst;
-        EXPECT_EQ(world.FindFirst<Shape>(), tree.root.GetComponent<Round>());
+        EXPECT_EQ(world.FindFirst<IndexShape>(), tree.root.GetComponent<Round>());
         EXPECT_EQ(world.FindAll<engine::Transform>().size(), 4u);
     }
 }
@@ -84,18 +84,18 @@ TEST(ComponentIndex, FiltersByActivityAndEnabledFlag) {
 TEST(ComponentIndex, ComponentsLeaveWhenDestroyedAndMovedObjectsKeepTheirPlace) {
     World world;
     Tree tree(world);
-    NamesOf<Shape>(world);
+    NamesOf<IndexShape>(world);
     world.Destroy(*tree.a1.GetComponent<Round>());
     world.Destroy(tree.b);
     // Marked components stay until the end of the frame.
-    EXPECT_EQ(NamesOf<Shape>(world).size(), 5u);
+    EXPECT_EQ(NamesOf<IndexShape>(world).size(), 5u);
     world.Step(1.0f / 60);
-    EXPECT_EQ(NamesOf<Shape>(world), (Names{"root", "a", "a1"}));
+    EXPECT_EQ(NamesOf<IndexShape>(world), (Names{"root", "a", "a1"}));
     GameObject& c = world.CreateGameObject("c");
     c.AddComponent<Square>();
     tree.a.GetTransform().SetParent(&c.GetTransform());
     tree.root.AddComponent<Square>();
-    EXPECT_EQ(NamesOf<Shape>(world), (Names{"root", "root", "a", "a1", "c"}));
+    EXPECT_EQ(NamesOf<IndexShape>(world), (Names{"root", "root", "a", "a1", "c"}));
 }
 
 TEST(ComponentIndex, TemplatesAreLeftOutAndTheirClonesJoin) {
@@ -105,9 +105,9 @@ TEST(ComponentIndex, TemplatesAreLeftOutAndTheirClonesJoin) {
     GameObject& original = world.CopyDetached(tree.a, true, remap);
     world.Destroy(tree.root);
     world.Step(1.0f / 60);
-    EXPECT_TRUE(NamesOf<Shape>(world, ComponentFilter::All).empty());
+    EXPECT_TRUE(NamesOf<IndexShape>(world, ComponentFilter::All).empty());
     world.Clone(original);
-    EXPECT_EQ(NamesOf<Shape>(world), (Names{"a", "a1", "a1"}));
+    EXPECT_EQ(NamesOf<IndexShape>(world), (Names{"a", "a1", "a1"}));
 }
 
 template <int N>

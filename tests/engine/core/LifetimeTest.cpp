@@ -17,13 +17,13 @@ using engine::Handle;
 using engine::World;
 using Events = std::vector<std::string>;
 
-Events g_events;
+Events g_lifetimeEvents;
 
 // Its destructor reads the transform's path, which climbs through every ancestor.
 class Remains : public engine::Component {
 public:
     std::string Label;
-    ~Remains() override { g_events.push_back(GetTransform().Path() + "." + Label); }
+    ~Remains() override { g_lifetimeEvents.push_back(GetTransform().Path() + "." + Label); }
     static void Reflect(engine::TypeBuilder<Remains>& t) { t.Field("Label", &Remains::Label); }
 };
 ENGINE_REGISTER_COMPONENT(Remains, "LifetimeRemains");
@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    void Record(const char* step) { g_events.push_back(GetGameObject().Name() + ":" + step); }
+    void Record(const char* step) { g_lifetimeEvents.push_back(GetGameObject().Name() + ":" + step); }
 };
 
 void AddRemains(GameObject& object) {
@@ -60,7 +60,7 @@ void AddRemains(GameObject& object) {
 TEST(Teardown, ChildrenGoBeforeParentsAndComponentsInReverseWithTheTransformLast) {
     enum class Way { DestroyedInAFrame, WorldDestroyed, TemplateAtWorldDestruction };
     for (Way way : {Way::DestroyedInAFrame, Way::WorldDestroyed, Way::TemplateAtWorldDestruction}) {
-        g_events.clear();
+        g_lifetimeEvents.clear();
         {
             World world;
             GameObject& parent = world.CreateGameObject("P");
@@ -74,17 +74,19 @@ TEST(Teardown, ChildrenGoBeforeParentsAndComponentsInReverseWithTheTransformLast
                 world.CopyDetached(parent, true, remap);
                 world.Destroy(parent);
                 world.Step(1.0f / 60);
-                g_events.clear();
+                g_lifetimeEvents.clear();
             }
         }
-        EXPECT_EQ(g_events, (Events{"P/C.b", "P/C.a", "P.b", "P.a"})) << static_cast<int>(way);
+        EXPECT_EQ(g_lifetimeEvents, (Events{"P/C.b", "P/C.a", "P.b", "P.a"})) << static_cast<int>(way);
     }
 }
 
 class DyingTree : public ::testing::Test {
 protected:
-    void SetUp() override { g_events.clear(); }
-    long Count(const std::string& event) const { return std::count(g_events.begin(), g_events.end(), event); }
+    void SetUp() override { g_lifetimeEvents.clear(); }
+    long Count(const std::string& event) const {
+        return std::count(g_lifetimeEvents.begin(), g_lifetimeEvents.end(), event);
+    }
 
     World world;
 };
@@ -92,7 +94,7 @@ protected:
 TEST_F(DyingTree, WhatADyingObjectAddsToItselfDiesWithIt) {
     enum class When { OnDisable, OnDestroy };
     for (When when : {When::OnDisable, When::OnDestroy}) {
-        g_events.clear();
+        g_lifetimeEvents.clear();
         const std::size_t before = world.LiveObjectCount();
         GameObject& dying = world.CreateGameObject("dying");
         GameObject& mover = world.CreateGameObject("mover");
@@ -159,12 +161,12 @@ TEST(Teardown, DeepChainsAreSwitchedAndFreedWithoutExhaustingTheStack) {
     EXPECT_FALSE(leaf->GetGameObject().ActiveInHierarchy());
     root.SetActive(true);
     EXPECT_TRUE(leaf->GetGameObject().ActiveInHierarchy());
-    g_events.clear();
+    g_lifetimeEvents.clear();
     world.Destroy(root);
     world.Step(1.0f / 60);
     EXPECT_EQ(world.LiveObjectCount(), 0u);
-    ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(g_events[0].size(), std::size_t{kDepth} * 2 - 1 + std::string(".leaf").size());
+    ASSERT_EQ(g_lifetimeEvents.size(), 1u);
+    EXPECT_EQ(g_lifetimeEvents[0].size(), std::size_t{kDepth} * 2 - 1 + std::string(".leaf").size());
 }
 
 TEST(CurrentWorld, IsTheNewestLiveWorldWhateverOrderWorldsGoIn) {

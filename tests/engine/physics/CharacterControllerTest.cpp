@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/FrameStep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using engine::CharacterController;
 using engine::CollisionFlags;
 using engine::HasFlag;
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 class CharacterControllerTest : public ::testing::Test {
 protected:

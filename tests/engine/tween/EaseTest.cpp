@@ -8,13 +8,13 @@ namespace {
 
 using engine::Ease;
 
-struct Case {
+struct EaseCase {
     Ease ease;
     std::array<double, 5> at; // progress 0, 0.25, 0.5, 0.75, 1
 };
 
 // Worked out from Penner's (t, b, c, d) forms with b = 0, c = 1, d = 1.
-const Case kCases[] = {
+const EaseCase kEaseCases[] = {
     {Ease::Linear, {0, 0.25, 0.5, 0.75, 1}},
     {Ease::InSine, {0, 0.0761204675, 0.292893219, 0.617316568, 1}},
     {Ease::OutSine, {0, 0.382683432, 0.707106781, 0.923879533, 1}},
@@ -50,7 +50,7 @@ const Case kCases[] = {
 
 TEST(Ease, EveryCurveMatchesItsClosedForm) {
     const float progress[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
-    for (const Case& c : kCases) {
+    for (const EaseCase& c : kEaseCases) {
         for (int i = 0; i < 5; ++i) {
             EXPECT_NEAR(engine::Evaluate(c.ease, progress[i]), c.at[i], 1e-6)
                 << "ease " << static_cast<int>(c.ease) << " at " << progress[i];

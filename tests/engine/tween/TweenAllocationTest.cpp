@@ -6,6 +6,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/FrameStep.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 using engine::LoopType;
 using engine::Tweens;
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 struct Dimmer : engine::Component {
     float level = 0.0f;

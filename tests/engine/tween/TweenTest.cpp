@@ -5,6 +5,7 @@
 #include "engine/tween/TweenProperty.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/FrameStep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using engine::Ease;
 using engine::LoopType;
 using engine::Tweens;
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 class TweenTest : public ::testing::Test {
 protected:

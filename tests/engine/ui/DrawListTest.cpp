@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ using engine::GameObject;
 using engine::ui::DrawItem;
 using engine::ui::RectTransform;
 
-void ExpectNear(const glm::vec2& actual, const glm::vec2& expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-}
+using topple::test::ExpectNear;
 
 // A canvas on a 540 by 960 screen: half the reference size, so canvas units are half pixels.
 class DrawListTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/ExpectNear.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,7 @@ namespace {
 using engine::World;
 using engine::ui::RectTransform;
 
-void ExpectNear(const glm::vec2& actual, const glm::vec2& expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-}
+using topple::test::ExpectNear;
 
 RectTransform& MakeRect(World& world, const std::string& name, engine::Transform* parent = nullptr) {
     return static_cast<RectTransform&>(world.CreateGameObject<RectTransform>(name, parent).GetTransform());

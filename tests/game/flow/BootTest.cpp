@@ -7,6 +7,7 @@
 #include "game/flow/MainGameManager.h"
 #include "game/flow/ZorLogo.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FrameStep.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 TEST(BootTest, TheGameSceneComesOnlyAfterTheLogoAndTheFadeAndOnlyOnce) {
     InitScene::SetTargetScene("MainGame");

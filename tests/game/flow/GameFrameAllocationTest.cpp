@@ -10,6 +10,7 @@
 #include "game/flow/MainGameManager.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/FrameStep.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 bool Playing() {
     const MainGameManager* manager = MainGameManager::Instance();

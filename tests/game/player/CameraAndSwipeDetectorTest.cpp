@@ -6,6 +6,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/MainCamera.h"
 #include "game/player/SwipeController.h"
+#include "tests/support/FrameStep.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 using engine::InputEvent;
 
-constexpr float kStep = 1.0f / 60.0f;
+using topple::test::kStep;
 
 glm::vec3 Near(const glm::vec3& v) {
     return glm::round(v * 1000.0f) / 1000.0f;

@@ -17,7 +17,7 @@ using engine::InputEvent;
 using engine::Key;
 
 // Steps of 0.1 s: a turn covers the whole remaining angle in one frame.
-constexpr float kStep = 0.1f;
+constexpr float kCoarseStep = 0.1f;
 
 class MoverTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
         for (const InputEvent& event : events) {
             script.Queue(event);
         }
-        world.Step(kStep);
+        world.Step(kCoarseStep);
     }
     float Heading() const { return mover.GetTransform().EulerAngles().y; }
     glm::vec3 Position() const { return mover.GetTransform().Position(); }
@@ -69,7 +69,7 @@ TEST_F(JoyStickTest, DragTurnsTowardItAsSeenThroughTheCameraAndRuns) {
         EXPECT_EQ(Position(), glm::vec3(0, 0, 0)) << "no drag yet on the frame it went down";
         Frame({InputEvent::PointerMove(c.to)});
         EXPECT_NEAR(Heading(), c.heading, 1e-3f) << c.to.x << "," << c.to.y;
-        const glm::vec3 expected = mover.GetTransform().Forward() * kStep * 6.0f;
+        const glm::vec3 expected = mover.GetTransform().Forward() * kCoarseStep * 6.0f;
         EXPECT_NEAR(glm::length(Position() - expected), 0.0f, 1e-5f) << "full speed whatever the strength";
         Frame({InputEvent::PointerUp(c.to)});
     }
@@ -98,7 +98,7 @@ TEST_F(JoyStickTest, KeyboardSteersTowardTheDiagonalAndStopsWhenReleased) {
     Frame({InputEvent::KeyDown(Key::UpArrow), InputEvent::KeyDown(Key::RightArrow)});
     EXPECT_NEAR(Heading(), 135.0f, 1e-3f);
     const glm::vec3 moved = Position();
-    EXPECT_NEAR(glm::length(moved), kStep * 6.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(moved), kCoarseStep * 6.0f, 1e-5f);
     Frame({InputEvent::KeyUp(Key::UpArrow), InputEvent::KeyUp(Key::RightArrow)});
     EXPECT_EQ(Position(), moved);
     EXPECT_NEAR(Heading(), 135.0f, 1e-3f);
