@@ -136,7 +136,8 @@ TEST(MissingLevelTest, AMissingTemplateIsReportedAndLevelOneBuilt) {
                              "\"RunnerLevel/RunnerLevel_1\" is built instead."));
     ASSERT_NE(manager.CurrentRunnerLevel(), nullptr);
     EXPECT_EQ(manager.CurrentRunnerLevel()->GetGameObject().Name(), "RunnerLevel_1");
-    EXPECT_TRUE(manager.m_useSnowGround) << "the ground was chosen for level 2 before the template was looked up";
+    EXPECT_TRUE(manager.m_useSnowGround)
+        << "the ground was chosen for level 2 before the template was looked up";
 }
 
 } // namespace
