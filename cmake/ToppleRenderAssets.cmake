@@ -21,6 +21,9 @@ function(topple_embed_shaders target dir)
         DEPENDS ${shaders} ${checked} ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
         COMMENT "Embedding the shaders"
         VERBATIM)
+    # Generated during the build, so it is compiled alone: the batches are written, and read by
+    # clang-tidy, before it exists.
+    set_source_files_properties(${embedded} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     target_sources(${target} PRIVATE ${embedded})
 endfunction()
 
