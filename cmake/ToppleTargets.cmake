@@ -19,6 +19,13 @@ if(TOPPLE_FUZZ)
     target_compile_options(topple_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# Options for code the tests sweep over every float: optimised even in debug builds, and without
+# the fuzzer's coverage hooks, which would call out on every comparison (no fuzz target reaches it).
+set(TOPPLE_SWEEP_OPTIONS -O2)
+if(TOPPLE_FUZZ)
+    list(APPEND TOPPLE_SWEEP_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
+
 # A layer is an object library of every .cpp below its folder, so that components which
 # register themselves at start-up are always linked in.
 function(topple_layer name dir)
