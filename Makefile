@@ -58,7 +58,7 @@ play-web: web
 
 test-web: web
 	@cd web && npm ci --no-audit --no-fund --loglevel=error
-	@node --test web/test.mjs
+	@node --test web/tests/
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
