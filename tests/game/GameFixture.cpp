@@ -48,8 +48,8 @@ void GameWorld::Seconds(float seconds, float step) {
     m_world->Run(frames, step);
 }
 
-ReplayRun::ReplayRun(const std::string& name) {
-    engine::Replay::LoadResult loaded = engine::Replay::Load(ContentDir() / "replays" / (name + ".json"));
+ReplayRun::ReplayRun(const std::string& name, const std::filesystem::path& contentDir) {
+    engine::Replay::LoadResult loaded = engine::Replay::Load(contentDir / "replays" / (name + ".json"));
     EXPECT_TRUE(loaded.replay) << loaded.error;
     if (!loaded.replay) {
         loaded.replay = std::make_unique<engine::Replay>();
@@ -59,7 +59,7 @@ ReplayRun::ReplayRun(const std::string& name) {
     InitScene::SetTargetScene(m_start.mode == "runner" ? Consts::Scene::RunnerMainGame
                                                        : Consts::Scene::MainGame);
     engine::WorldSettings settings;
-    settings.contentDir = ContentDir();
+    settings.contentDir = contentDir;
     settings.seed = m_start.seed.value_or(1);
     m_world = std::make_unique<engine::World>(settings);
     for (const auto& [key, value] : m_start.store) {

@@ -7,6 +7,7 @@
 #include "game/flow/MainGameManager.h"
 #include "tests/support/Fixtures.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -35,10 +36,10 @@ private:
 };
 
 // A stored replay played as the application plays one headless: from what the replay says it
-// started from, with the repository's content and a store in memory.
+// started from, with the repository's content (or `contentDir`) and a store in memory.
 class ReplayRun {
 public:
-    explicit ReplayRun(const std::string& name);
+    explicit ReplayRun(const std::string& name, const std::filesystem::path& contentDir = ContentDir());
 
     engine::World& World() { return *m_world; }
     const engine::ReplayStart& Start() const { return m_start; }
