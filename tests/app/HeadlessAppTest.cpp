@@ -15,9 +15,7 @@ using topple::test::RunResult;
 
 // The state line is the last line; log lines of the scenes may come before it.
 nlohmann::json StateLine(const std::string& out) {
-    const std::size_t end = out.find_last_not_of('\n');
-    const std::size_t start = out.rfind('\n', end);
-    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1));
+    return nlohmann::json::parse(topple::test::LastLine(out));
 }
 
 TEST(HeadlessApp, SameArgumentsPrintTheSameStateLine) {

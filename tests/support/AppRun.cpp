@@ -23,4 +23,14 @@ RunResult RunApp(const std::string& arguments, const std::string& prefix) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
+std::string LastLine(const std::string& out) {
+    const std::size_t end = out.find_last_not_of('\n');
+    if (end == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = out.rfind('\n', end);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    return out.substr(from, end + 1 - from);
+}
+
 } // namespace topple::test

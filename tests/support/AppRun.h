@@ -13,4 +13,7 @@ struct RunResult {
 // `prefix` goes before the program (for example "env -u DISPLAY").
 RunResult RunApp(const std::string& arguments, const std::string& prefix = "");
 
+// The last line of what a run printed (a headless run's state line), without its newline.
+std::string LastLine(const std::string& out);
+
 } // namespace topple::test

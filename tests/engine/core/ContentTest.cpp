@@ -229,10 +229,10 @@ TEST_F(Content, AbstractBasesLendTheirFieldsAndTakeAnyDerivedComponent) {
 }
 
 TEST_F(Content, NestedTemplatesAndScenes) {
-    Resource("Parts/Page", R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
+    Resource("Common/Page", R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
     folder.Write("scenes/Game.json", R"({"objects": [
-        {"name": "Book", "children": [{"template": "Parts/Page", "id": "p", "position": [0, 2, 0]},
-                                      {"template": "Parts/Page", "name": "Second"}]},
+        {"name": "Book", "children": [{"template": "Common/Page", "id": "p", "position": [0, 2, 0]},
+                                      {"template": "Common/Page", "name": "Second"}]},
         {"name": "Aimer", "components": [{"type": "Tuning", "fields": {"Aim": {"ref": "p"}}}]}]})");
     engine::LogCapture log;
     ASSERT_TRUE(world->LoadSceneNow("Game"));
@@ -388,14 +388,14 @@ TEST_F(Content, MissingFilesAndUnsafePaths) {
 TEST(ContentInMemory, ScenesAndTemplatesReadFromTheTableAlone) {
     auto files = std::make_shared<engine::MemoryContent>();
     files->Set("nowhere/scenes/Game.json",
-               R"({"objects": [{"name": "Root", "children": [{"template": "Parts/Page"}]}]})");
-    files->Set("nowhere/resources/Parts/Page.json", R"({"name": "Page", "position": [0, 2, 0]})");
+               R"({"objects": [{"name": "Root", "children": [{"template": "Common/Page"}]}]})");
+    files->Set("nowhere/resources/Common/Page.json", R"({"name": "Page", "position": [0, 2, 0]})");
     files->Set("nowhere/resources/Huge.json", std::string(engine::kContentFileCap + 1, ' '));
     World world(engine::WorldSettings{.contentDir = "nowhere", .contentSource = files});
 
     EXPECT_TRUE(world.SceneExists("Game"));
     EXPECT_FALSE(world.SceneExists("Other"));
-    EXPECT_TRUE(world.Resources().Exists("Parts/Page"));
+    EXPECT_TRUE(world.Resources().Exists("Common/Page"));
     engine::LogCapture log;
     ASSERT_TRUE(world.LoadSceneNow("Game"));
     ASSERT_EQ(world.RootObjects().size(), 1u);
@@ -406,7 +406,7 @@ TEST(ContentInMemory, ScenesAndTemplatesReadFromTheTableAlone) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
     // Missing and oversized texts are refused as files on disk are.
-    files->Remove("nowhere/resources/Parts/Page.json");
+    files->Remove("nowhere/resources/Common/Page.json");
     EXPECT_FALSE(world.Resources().Exists("Other"));
     EXPECT_EQ(world.Resources().Load("Other"), nullptr);
     EXPECT_EQ(world.Resources().Load("Huge"), nullptr);

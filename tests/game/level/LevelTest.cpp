@@ -31,15 +31,15 @@ constexpr const char* kBook = R"({"name": "BookLevel_2", "components": [
                                      "m_aiNavPositionTransform": [{"ref": "navA"}, {"ref": "navB"}]}}],
   "children": [
     {"name": "PageRoot", "id": "root", "children": [
-        {"template": "Parts/Page", "name": "Page0"}, {"template": "Parts/Page", "name": "Page1"},
-        {"template": "Parts/Page", "name": "Skipped", "active": false}, {"template": "Parts/Page", "name": "Page2"},
+        {"template": "Common/Page", "name": "Page0"}, {"template": "Common/Page", "name": "Page1"},
+        {"template": "Common/Page", "name": "Skipped", "active": false}, {"template": "Common/Page", "name": "Page2"},
         {"name": "Final", "id": "final", "rotation": [10, 0, 0]}]},
     {"name": "NavA", "id": "navA", "position": [4, 0, 4]}, {"name": "NavB", "id": "navB", "position": [-4, 0, 8]}]})";
 
 constexpr const char* kRunner =
     R"({"name": "RunnerLevel_2", "components": [{"type": "RunnerLevel"}], "children": [
-    {"template": "Parts/Page", "name": "Page0", "position": [3, 0, 10]}, {"template": "Parts/Page", "name": "Page1", "position": [-3, 0, 20]},
-    {"template": "Parts/Page", "name": "Page2", "position": [3, 0, 30]}, {"template": "Parts/Page", "name": "Page3", "position": [-3, 0, 40]}]})";
+    {"template": "Common/Page", "name": "Page0", "position": [3, 0, 10]}, {"template": "Common/Page", "name": "Page1", "position": [-3, 0, 20]},
+    {"template": "Common/Page", "name": "Page2", "position": [3, 0, 30]}, {"template": "Common/Page", "name": "Page3", "position": [-3, 0, 40]}]})";
 
 // Records when the landing and hit events go out, in seconds of game time.
 class EventLog {
@@ -64,7 +64,7 @@ public:
 
 class BookLevelTest : public ::testing::Test {
 protected:
-    topple::test::GameWorld game{{"resources/Parts/Page.json", kPage},
+    topple::test::GameWorld game{{"resources/Common/Page.json", kPage},
                                  {"resources/BookLevel/BookLevel_2.json", kBook}};
     bool stored = (game.World().GetStore().SetInt("LEVEL_DATA_KEY", 2), true);
     MainGameManager& manager = game.AddManager();
@@ -176,11 +176,11 @@ constexpr const char* kRevealPage = R"({"name": "Page", "components": [{"type": 
 
 constexpr const char* kRevealBook =
     R"({"name": "BookLevel_3", "components": [{"type": "BookLevel"}, {"type": "PageReveal"}],
-  "children": [{"template": "Parts/Page", "name": "Page0"}, {"template": "Parts/Page", "name": "Page1"},
-               {"template": "Parts/Page", "name": "Page2"}]})";
+  "children": [{"template": "Common/Page", "name": "Page0"}, {"template": "Common/Page", "name": "Page1"},
+               {"template": "Common/Page", "name": "Page2"}]})";
 
 TEST(PageRevealTest, ShowsTheFallingPageAndTheNextOnceItHasSwungClear) {
-    topple::test::GameWorld game{{"resources/Parts/Page.json", kRevealPage},
+    topple::test::GameWorld game{{"resources/Common/Page.json", kRevealPage},
                                  {"resources/BookLevel/BookLevel_3.json", kRevealBook}};
     game.World().GetStore().SetInt("LEVEL_DATA_KEY", 3);
     MainGameManager& manager = game.AddManager();
@@ -208,7 +208,7 @@ TEST(PageRevealTest, ShowsTheFallingPageAndTheNextOnceItHasSwungClear) {
 
 class RunnerLevelTest : public ::testing::Test {
 protected:
-    topple::test::GameWorld game{{"resources/Parts/Page.json", kPage},
+    topple::test::GameWorld game{{"resources/Common/Page.json", kPage},
                                  {"resources/RunnerLevel/RunnerLevel_2.json", kRunner}};
     bool stored = (game.World().GetStore().SetInt("LEVEL_DATA_KEY", 2), true);
     MainGameManager& manager = game.AddManager(Player::ControllerType::Swipe);
