@@ -3,21 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <fstream>
 
 namespace engine {
 
 namespace {
-
-constexpr std::uintmax_t kMaxRectsBytes = 1u << 20;
 
 // Screen point of a local point of an item's rectangle.
 glm::vec2 ToScreen(const ui::DrawItem& item, glm::vec2 local) {
@@ -38,44 +34,6 @@ void Premultiply(Image& image) {
             pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
         }
     }
-}
-
-// The sprite rectangles of a rects file as fractions of its picture; false with the reason.
-bool ReadRects(const std::filesystem::path& file, const Image& picture,
-               std::map<std::string, UiPass::SpriteRect, std::less<>>& rects, std::string& error) {
-    std::error_code code;
-    const std::uintmax_t bytes = std::filesystem::file_size(file, code);
-    if (code || bytes > kMaxRectsBytes) {
-        error = code ? "cannot be read" : "is too large";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (!json.is_object() || !json.contains("sprites") || !json["sprites"].is_object()) {
-        error = "is not an object with \"sprites\"";
-        return false;
-    }
-    const glm::vec2 size(static_cast<float>(picture.Width()), static_cast<float>(picture.Height()));
-    for (const auto& item : json["sprites"].items()) {
-        // Plain names, because clang 14 refuses to capture structured bindings in a lambda.
-        const std::string& name = item.key();
-        const nlohmann::json& rect = item.value();
-        const auto number = [&](const char* key) {
-            return rect.is_object() && rect.contains(key) && rect[key].is_number_integer()
-                       ? rect[key].get<int>()
-                       : -1;
-        };
-        const int x = number("x");
-        const int y = number("y");
-        const int w = number("w");
-        const int h = number("h");
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > picture.Width() || y + h > picture.Height()) {
-            error = "the sprite \"" + name + "\" lies outside the picture";
-            return false;
-        }
-        rects[name] = {glm::vec2(x, y) / size, glm::vec2(x + w, y + h) / size};
-    }
-    return true;
 }
 
 } // namespace
@@ -134,7 +92,7 @@ void UiPass::Build(float pixelsPerUnit) {
     }
 }
 
-const UiPass::Picture* UiPass::FindPicture(const std::string& atlas) {
+UiPass::Picture* UiPass::FindPicture(const std::string& atlas) {
     if (auto it = m_pictures.find(atlas); it != m_pictures.end()) {
         return it->second.loaded ? &it->second : nullptr;
     }
@@ -156,7 +114,8 @@ const UiPass::Picture* UiPass::FindPicture(const std::string& atlas) {
             reason = error;
             break;
         }
-        if (!ReadRects(folder / (atlas + ".rects.json"), *image, picture.rects, error)) {
+        if (!ReadSpriteRects(folder / (atlas + ".rects.json"), image->Width(), image->Height(), picture.rects,
+                             error)) {
             reason = (folder / (atlas + ".rects.json")).string() + " " + error;
             picture.rects.clear();
             break;
@@ -180,11 +139,15 @@ void UiPass::AddSolid(const std::array<glm::vec2, 4>& corners, const Color& colo
 
 void UiPass::AddImage(const ui::DrawItem& item, const ui::Image& image, const glm::vec4& clip) {
     const ui::Sprite* sprite = image.GetSprite();
-    const Picture* picture = sprite != nullptr ? FindPicture(image.AtlasName()) : nullptr;
+    Picture* picture = sprite != nullptr ? FindPicture(image.AtlasName()) : nullptr;
     const SpriteRect* rect = nullptr;
     if (picture != nullptr) {
         if (auto it = picture->rects.find(sprite->name); it != picture->rects.end()) {
             rect = &it->second;
+        } else if (picture->missing.insert(sprite->name).second) {
+            Log::Warning("[UiPass] - the atlas \"" + image.AtlasName() +
+                         "\" has no rectangle for the sprite \"" + sprite->name +
+                         "\"; it is drawn as a plain rectangle");
         }
     }
     if (rect == nullptr) {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/GlyphPage.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteRects.h"
 #include "engine/render/UiBatch.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,20 +47,16 @@ public:
     void Build(float pixelsPerUnit);
     const UiBatch& Batch() const { return m_batch; }
 
-    // Where a sprite lies in its picture, as fractions of it, y down.
-    struct SpriteRect {
-        glm::vec2 min{0.0f};
-        glm::vec2 max{0.0f};
-    };
-
 private:
     struct Picture {
         Image image; // premultiplied
-        std::map<std::string, SpriteRect, std::less<>> rects;
+        SpriteRects rects;
+        // Sprites asked for that the rectangles lack, each reported once.
+        std::set<std::string, std::less<>> missing;
         bool loaded = false;
     };
 
-    const Picture* FindPicture(const std::string& atlas);
+    Picture* FindPicture(const std::string& atlas);
     void AddImage(const ui::DrawItem& item, const ui::Image& image, const glm::vec4& clip);
     void AddText(const ui::DrawItem& item, const ui::Text& text, const glm::vec4& clip, float pixelsPerUnit);
     void AddSolid(const std::array<glm::vec2, 4>& corners, const Color& color, const glm::vec4& clip);
