@@ -6,11 +6,13 @@
 #include <cstdint>
 
 // Reached through Singleton<PlayerDataManager>. Every read goes to the store; stored values come
-// back unchanged, zero and negative ones included.
+// back unchanged, zero and negative ones included, except a level above kMaxStoredLevel, read as
+// that cap.
 class PlayerDataManager : public engine::Component {
 public:
     static constexpr const char* LEVEL_DATA_KEY = "LEVEL_DATA_KEY";
     static constexpr const char* MAX_RESCUED_KEY = "MAX_RESCUED_KEY";
+    static constexpr std::int32_t kMaxStoredLevel = 1'000'000;
 
     // The level the player is on, counted from 1.
     std::int32_t CurrentLevel() const;

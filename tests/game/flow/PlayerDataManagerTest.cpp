@@ -51,4 +51,17 @@ TEST_F(PlayerData, StoredValuesComeBackUnchecked) {
     EXPECT_EQ(Data().MaxRescuedHumanNumber(), 12);
 }
 
+// A stored level past the cap is read as the cap, so the win's increment cannot overflow.
+TEST_F(PlayerData, ALevelBeyondTheCapIsReadAsTheCapWithOneLine) {
+    folder.Write("store.json", R"({"LEVEL_DATA_KEY": 2147483647})");
+    auto world = Start();
+    EXPECT_EQ(Data().CurrentLevel(), PlayerDataManager::kMaxStoredLevel);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "[PlayerDataManager] - the stored level 2147483647 is beyond "
+                             "the last one kept, 1000000; playing that one"));
+    Data().SetCurrentLevel(Data().CurrentLevel() + 1);
+    EXPECT_EQ(Data().CurrentLevel(), PlayerDataManager::kMaxStoredLevel);
+}
+
 } // namespace
