@@ -33,8 +33,15 @@ std::string ScreenShotMgr::FilePathAt(std::chrono::system_clock::time_point when
     localtime_r(&seconds, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%m-%d-%Y %H%M%S", &local);
-    return engine::SpecialFolders::Path(m_specialFolderPath).string() + m_pathName + "/" +
-           engine::Application::ProductName() + "_" + stamp + ".png";
+    const std::string stem = engine::SpecialFolders::Path(m_specialFolderPath).string() + m_pathName + "/" +
+                             engine::Application::ProductName() + "_" + stamp;
+    // Two presses within a second share a stamp; the later one gets a counter, never the old file.
+    std::string path = stem + ".png";
+    std::error_code code;
+    for (int copy = 2; std::filesystem::exists(path, code); ++copy) {
+        path = stem + " (" + std::to_string(copy) + ").png";
+    }
+    return path;
 }
 
 void ScreenShotMgr::Capture() {

@@ -1,5 +1,5 @@
 // Saves a PNG of the whole screen each time the space key goes down, named after the product and
-// the local time, in one of the user's standard folders.
+// the local time (with a counter when that name is taken), in one of the user's standard folders.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,7 +23,8 @@ public:
     // Each press asks for its own capture of the frame under way.
     void OnUpdate() override;
 
-    // "FOLDER+PathName/PRODUCT_MM-dd-yyyy HHmmss.png" for a capture at `when`, in local time.
+    // "FOLDER+PathName/PRODUCT_MM-dd-yyyy HHmmss.png" for a capture at `when`, in local time; when
+    // that file exists, the first free "... HHmmss (N).png" from N = 2.
     std::string FilePathAt(std::chrono::system_clock::time_point when) const;
 
     static void Reflect(engine::TypeBuilder<ScreenShotMgr>& t);

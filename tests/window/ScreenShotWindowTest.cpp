@@ -60,7 +60,7 @@ TEST_F(ScreenShotWindow, EachSpacePressSavesTheScreenAsAPng) {
         render.FinishFrame();
         return ++frames < 5;
     });
-    // Both presses fall within a second or two: one or two files, each a full picture.
+    // Both presses fall within a second or two: two files either way, each a full picture.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_home.Path() / "shots")) {
         ++files;
@@ -72,8 +72,7 @@ TEST_F(ScreenShotWindow, EachSpacePressSavesTheScreenAsAPng) {
         EXPECT_EQ(picture->Width(), 540);
         EXPECT_EQ(picture->Height(), 960);
     }
-    EXPECT_GE(files, 1);
-    EXPECT_LE(files, 2);
+    EXPECT_EQ(files, 2);
     // The folder that is not there gets an error for each press, and no file.
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() / "missing"));

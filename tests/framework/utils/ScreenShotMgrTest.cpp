@@ -54,6 +54,10 @@ TEST_F(ScreenShotTest, FilesAreNamedByFolderProductAndLocalTime) {
     shots.SetPathName("");
     EXPECT_EQ(shots.FilePathAt(when + std::chrono::hours(14)),
               home + "/Desktop/Topple_03-07-2024 231502.png");
+    // A name already taken gets the first free counter; the earlier files stay.
+    m_home.Write("Desktop/Topple_03-07-2024 091502.png", "first");
+    m_home.Write("Desktop/Topple_03-07-2024 091502 (2).png", "second");
+    EXPECT_EQ(shots.FilePathAt(when), home + "/Desktop/Topple_03-07-2024 091502 (3).png");
 }
 
 TEST_F(ScreenShotTest, AHeadlessRunHasNoScreenToSave) {
