@@ -45,7 +45,7 @@ std::optional<std::string> Number(const nlohmann::json& json, const char* key, f
     if (it == json.end()) {
         return std::nullopt;
     }
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < least) {
+    if (!IsContentFloat(*it) || it->get<double>() < least) {
         return std::string("\"") + key + "\" must be a number of at least " + std::to_string(least);
     }
     out = it->get<float>();
@@ -81,8 +81,8 @@ std::optional<std::string> ReadEvent(AnimationEvent& out, const nlohmann::json& 
         out.stringParameter = it->get<std::string>();
     }
     if (const auto it = json.find("float"); it != json.end()) {
-        if (!it->is_number()) {
-            return "\"float\" must be a number";
+        if (!IsContentFloat(*it)) {
+            return "\"float\" must be a number within a float's range";
         }
         out.floatParameter = it->get<float>();
     }

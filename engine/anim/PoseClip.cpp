@@ -4,6 +4,7 @@
 #include "engine/core/FileText.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,10 +26,9 @@ std::optional<std::string> ReadKeys(const json& keys, float length, std::vector<
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const json& key = keys[i];
         const std::string where = "key " + std::to_string(i) + ": ";
-        if (!key.is_array() || key.size() != 4 || !std::all_of(key.begin(), key.end(), [](const json& n) {
-                return n.is_number() && std::isfinite(n.get<double>());
-            })) {
-            return where + "expected [time, x, y, z] in numbers";
+        if (!key.is_array() || key.size() != 4 ||
+            !std::all_of(key.begin(), key.end(), [](const json& n) { return IsContentFloat(n); })) {
+            return where + "expected [time, x, y, z] in numbers within a float's range";
         }
         const float time = key[0].get<float>();
         if (time < 0.0f || time > length) {
@@ -123,8 +123,7 @@ std::shared_ptr<PoseClip> PoseClip::Parse(std::string_view text, std::string& er
         }
     }
     const auto length = document.find("length");
-    if (length == document.end() || !length->is_number() || !std::isfinite(length->get<double>()) ||
-        length->get<double>() <= 0.0) {
+    if (length == document.end() || !IsContentFloat(*length) || length->get<double>() <= 0.0) {
         error = "\"length\": expected a number of seconds above 0";
         return nullptr;
     }

@@ -144,6 +144,12 @@ std::optional<std::string> ReadReal(const nlohmann::json& json, V& out) {
 }
 } // namespace detail
 
+// The one rule for every float read from content: a finite number a float can hold.
+inline bool IsContentFloat(const nlohmann::json& json) {
+    float value = 0.0f;
+    return !detail::ReadReal(json, value).has_value();
+}
+
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : CopyByValue<V> {
     static std::optional<std::string> Read(V& out, const nlohmann::json& json, const ReadContext&) {

@@ -1,6 +1,7 @@
 #include "engine/input/Replay.h"
 
 #include "engine/core/JsonText.h"
+#include "engine/core/Reflection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,7 @@ bool IsWhole(const json& value, long long low, long long high) {
 }
 
 bool IsCoordinate(const json& value) {
-    return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
+    return IsContentFloat(value);
 }
 
 // Reads one event, or returns what is wrong with it.
@@ -73,7 +74,7 @@ std::string ReadScreen(const json& item, ScreenInfo& screen) {
             }
             (name == "width" ? screen.width : screen.height) = value.get<int>();
         } else if (name == "dpi") {
-            if (!value.is_number() || !(value.get<double>() >= 0.0) || !std::isfinite(value.get<float>())) {
+            if (!IsContentFloat(value) || !(value.get<double>() >= 0.0)) {
                 return "\"screen\": dpi is a number from 0 up";
             }
             screen.dpi = value.get<float>();
