@@ -7,8 +7,11 @@ ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("Mesh", &MeshRenderer::m_mesh)
         .Field("Size", &MeshRenderer::m_size)
+        .NonNegative()
         .Field("Radius", &MeshRenderer::m_radius)
+        .NonNegative()
         .Field("Segments", &MeshRenderer::m_segments)
+        .NonNegative()
         .Field("Faceted", &MeshRenderer::m_faceted)
         .Field("Color", &MeshRenderer::m_color)
         .Field("EdgeColor", &MeshRenderer::m_edgeColor)

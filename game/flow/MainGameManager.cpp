@@ -141,6 +141,10 @@ engine::GameObject* MainGameManager::LoadLevelTemplate(const std::string& patter
 
 void MainGameManager::CreateLevel() {
     std::int32_t level = Zor::Singleton<PlayerDataManager>::Instance().CurrentLevel();
+    if (m_maxLevel < 1) {
+        engine::Log::Warning("[MainGameManager] - m_maxLevel is " + std::to_string(m_maxLevel) +
+                             ", below 1: no level is designed, every one is drawn from level 3 up");
+    }
     if (level > m_maxLevel) {
         level = engine::Random::Range(3, m_maxLevel + 1);
     }
@@ -148,14 +152,22 @@ void MainGameManager::CreateLevel() {
     m_useSnowGround = level % 2 == 0;
     ChangeGround();
     engine::World& world = GetGameObject().GetWorld();
-    if (m_controllerType != Player::ControllerType::JoyStick) {
-        if (engine::GameObject* source = LoadLevelTemplate(Consts::Resource::RunnerLevel, level);
-            source != nullptr && source->GetComponent<RunnerLevel>() != nullptr) {
-            m_currentRunnerLevel = world.Clone(*source).GetComponent<RunnerLevel>();
-        }
-    } else if (engine::GameObject* source = LoadLevelTemplate(Consts::Resource::BookLevel, level);
-               source != nullptr && source->GetComponent<BookLevel>() != nullptr) {
+    const bool runner = m_controllerType != Player::ControllerType::JoyStick;
+    engine::GameObject* source =
+        LoadLevelTemplate(runner ? Consts::Resource::RunnerLevel : Consts::Resource::BookLevel, level);
+    if (source == nullptr) {
+        return;
+    }
+    if (runner && source->GetComponent<RunnerLevel>() != nullptr) {
+        m_currentRunnerLevel = world.Clone(*source).GetComponent<RunnerLevel>();
+    } else if (!runner && source->GetComponent<BookLevel>() != nullptr) {
         m_currentBookLevel = world.Clone(*source).GetComponent<BookLevel>();
+    } else {
+        // Without its level component nothing ends the level, so it could never be won.
+        engine::Log::Error(
+            "[MainGameManager] - the level template \"" +
+            LevelPath(runner ? Consts::Resource::RunnerLevel : Consts::Resource::BookLevel, level) +
+            "\" has no " + (runner ? "RunnerLevel" : "BookLevel") + " component; no level is built");
     }
 }
 

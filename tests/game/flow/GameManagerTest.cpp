@@ -140,4 +140,24 @@ TEST(MissingLevelTest, AMissingTemplateIsReportedAndLevelOneBuilt) {
         << "the ground was chosen for level 2 before the template was looked up";
 }
 
+// Content that can never be won or has no designed levels says so instead of playing on silently.
+TEST(MissingLevelTest, ATemplateWithoutItsLevelAndAMaxLevelBelowOneAreReported) {
+    topple::test::GameWorld game({{"resources/BookLevel/BookLevel_3.json", R"({"name": "BookLevel_3"})"}});
+    game.World().GetStore().SetInt("LEVEL_DATA_KEY", 3);
+    engine::LogCapture log;
+    MainGameManager& manager = game.AddManager();
+    EXPECT_EQ(manager.CurrentBookLevel(), nullptr);
+    EXPECT_EQ(
+        log.Texts(engine::LogLevel::Error),
+        std::vector<std::string>{"[MainGameManager] - the level template \"BookLevel/BookLevel_3\" has no "
+                                 "BookLevel component; no level is built"});
+
+    log.Clear();
+    manager.m_maxLevel = 0;
+    manager.CreateLevel();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "[MainGameManager] - m_maxLevel is 0, below 1: no level "
+                             "is designed, every one is drawn from level 3 up"));
+}
+
 } // namespace
