@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <span>
+#include <string>
 
 namespace engine {
 
@@ -20,10 +21,9 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// Pictures larger than this many pixels on a side are refused as damaged or hostile files.
-constexpr int kMaxSide = 8192;
-
-std::optional<Image> DecodeBytes(std::span<const std::uint8_t> bytes) {
+// The size is read from the header first, so a small file that claims a huge picture is refused
+// before any memory goes to its pixels.
+std::optional<Image> DecodeBytes(std::span<const std::uint8_t> bytes, int maxSide, std::string* why) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return std::nullopt;
     }
@@ -32,7 +32,14 @@ std::optional<Image> DecodeBytes(std::span<const std::uint8_t> bytes) {
     int channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ==
             0 ||
-        width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    if (width > maxSide || height > maxSide) {
+        if (why != nullptr) {
+            *why = std::to_string(width) + "x" + std::to_string(height) + " pixels, larger than the " +
+                   std::to_string(maxSide) + "x" + std::to_string(maxSide) + " a picture may have";
+        }
         return std::nullopt;
     }
     stbi_uc* data =
@@ -98,21 +105,22 @@ bool Image::WritePng(const std::filesystem::path& file, bool withAlpha, std::str
     return true;
 }
 
-std::optional<Image> Image::Decode(const std::vector<std::uint8_t>& bytes) {
-    return DecodeBytes(bytes);
+std::optional<Image> Image::Decode(const std::vector<std::uint8_t>& bytes, int maxSide) {
+    return DecodeBytes(bytes, maxSide, nullptr);
 }
 
 std::optional<Image> Image::Load(const std::filesystem::path& file, std::string& error,
-                                 std::uintmax_t maxBytes) {
+                                 std::uintmax_t maxBytes, int maxSide) {
     const FileText read = ReadFileText(file, maxBytes);
     if (!read.Ok()) {
         error = file.string() + ": " + read.problem;
         return std::nullopt;
     }
-    std::optional<Image> image =
-        DecodeBytes({reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()});
+    std::string why = "not a picture";
+    std::optional<Image> image = DecodeBytes(
+        {reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()}, maxSide, &why);
     if (!image) {
-        error = file.string() + ": not a picture";
+        error = file.string() + ": " + why;
     }
     return image;
 }

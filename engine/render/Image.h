@@ -33,12 +33,18 @@ public:
     // Writes it as a PNG file, replacing one of that name; false with the reason in `error`.
     bool WritePng(const std::filesystem::path& file, bool withAlpha, std::string& error) const;
 
-    // Decodes PNG (or any format the image library reads) bytes; nothing when they are not a picture.
-    static std::optional<Image> Decode(const std::vector<std::uint8_t>& bytes);
-    // Reads a picture file, a regular file no larger than `maxBytes`; nothing, with the reason
-    // ("PATH: not found", "PATH: is a named pipe, not a file", ...), when it cannot.
+    // Pictures wider or taller than this are refused unless a caller allows more: decoding a
+    // small file can otherwise take gigabytes.
+    static constexpr int kDefaultMaxSide = 4096;
+
+    // Decodes PNG (or any format the image library reads) bytes; nothing when they are not a
+    // picture or it is larger than `maxSide` on a side.
+    static std::optional<Image> Decode(const std::vector<std::uint8_t>& bytes, int maxSide = kDefaultMaxSide);
+    // Reads a picture file, a regular file no larger than `maxBytes` and `maxSide` on a side;
+    // nothing, with the reason ("PATH: not found", "PATH: is a named pipe, not a file",
+    // "PATH: 8192x8192 pixels, larger than ..."), when it cannot.
     static std::optional<Image> Load(const std::filesystem::path& file, std::string& error,
-                                     std::uintmax_t maxBytes = 32u << 20);
+                                     std::uintmax_t maxBytes = 32u << 20, int maxSide = kDefaultMaxSide);
 
 private:
     int m_width = 0;

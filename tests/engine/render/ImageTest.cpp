@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/FrameCapture.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,21 @@ TEST(Image, PngRoundTripsWithOrWithoutAlphaAndRowsFlip) {
     EXPECT_EQ(image.At(0, 1)[0], 0);
     EXPECT_FALSE(Image::Decode({1, 2, 3, 4}).has_value());
     EXPECT_FALSE(Image::Decode({}).has_value());
+}
+
+// The side cap is read from the header, before the pixels take any memory.
+TEST(Image, APictureLargerThanTheCapIsRefusedWithItsSize) {
+    const std::vector<std::uint8_t> wide = Image(Image::kDefaultMaxSide + 1, 1).EncodePng(false);
+    EXPECT_FALSE(Image::Decode(wide).has_value());
+    EXPECT_TRUE(Image::Decode(wide, Image::kDefaultMaxSide + 1).has_value());
+    EXPECT_TRUE(Image::Decode(Image(Image::kDefaultMaxSide, 1).EncodePng(false)).has_value());
+
+    const topple::test::TempFolder folder;
+    const auto file = folder.Path() / "wide.png";
+    std::string error;
+    ASSERT_TRUE(Image(1, Image::kDefaultMaxSide + 1).WritePng(file, false, error)) << error;
+    EXPECT_FALSE(Image::Load(file, error).has_value());
+    EXPECT_EQ(error, file.string() + ": 1x4097 pixels, larger than the 4096x4096 a picture may have");
 }
 
 // Without a renderer that draws, a capture is answered with no picture as the frame draws.
