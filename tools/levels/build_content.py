@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the two game scenes and the twelve level templates under content/.
+"""Writes the two game scenes and the level templates under content/.
 
-The levels are described here in a few numbers each (which parts of a page are blocked, how fast
-pages fall, where movers start); this script turns them into the object trees the game loads.
-Run it from anywhere: python3 tools/levels/build_content.py
+Each level is a data file under content/levels/ (book_N.toml, runner_N.toml; the comment block at
+the top of each says what its fields do); this script turns them into the object trees the game
+loads, content/resources/BookLevel/BookLevel_N.json and RunnerLevel/RunnerLevel_N.json, which are
+its output only. Run it from anywhere: python3 tools/levels/build_content.py
+With --check it writes nothing and lists every output file that differs from what it would write
+(exit status 1), which is how the tests find templates left stale by an edited data file.
 """
 
+import argparse
 import json
 import math
 import os
+import sys
+
+sys.dont_write_bytecode = True
+import level_data  # noqa: E402 (after the line above, so that no cache lands in the source tree)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -70,12 +78,12 @@ def box_collider(size, trigger=False, center=None):
     return {"type": "BoxCollider", "fields": fields}
 
 
+# What the run writes: path under content/ -> text.
+OUTPUT = {}
+
+
 def write(relative, data):
-    path = os.path.join(ROOT, "content", relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as out:
-        json.dump(data, out, indent=1)
-        out.write("\n")
+    OUTPUT[relative] = json.dumps(data, indent=1) + "\n"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -225,22 +233,9 @@ def book_level(number, fall_time, pages):
                                         for i, x in enumerate((-3, 0, 3))]),
             node("PageBlock", (0, 0.05, 0), (-90, 0, 0), id="block", children=page_nodes),
         ])
-    write("resources/BookLevel/BookLevel_%d.json" % number, root)
+    write(template_path("book", number), root)
 
 
-# Each page: (gaps, short spans). Gaps are x spans free of teeth at the page's edge.
-BOOK_LEVELS = {
-    1: (5.0, [([(-1.6, 1.6)], ()), ([(-5, -1.8)], ()), ([(1.8, 5)], ())]),
-    2: (4.6, [([(1.7, 4.2)], ()), ([(-4.4, -1.9)], ()), ([(-1.2, 1.2)], ()), ([(2.2, 4.7)], ())]),
-    3: (4.2, [([(-4.2, -2.1)], ()), ([(2.0, 4.1)], ()), ([], [(-1.0, 1.0)]), ([(3.0, 5)], ()),
-              ([(-5, -3.0)], ())]),
-    4: (3.8, [([(2.9, 4.7)], ()), ([(-4.7, -2.9)], ()), ([(-0.9, 0.9)], ()), ([], [(3.2, 5)]),
-              ([(-4.6, -2.9)], ()), ([(0.8, 2.5)], ())]),
-    5: (3.4, [([(-4.8, -3.2)], ()), ([(3.1, 4.7)], ()), ([], [(-0.8, 0.8)]), ([(-4.7, -3.1)], ()),
-              ([(2.2, 3.8)], ()), ([], [(-3.8, -2.2)]), ([(3.3, 4.9)], ())]),
-    6: (3.0, [([(3.3, 4.8)], ()), ([(-4.8, -3.3)], ()), ([(-0.7, 0.75)], ()), ([], [(3.4, 5)]),
-              ([(-4.9, -3.4)], ()), ([(1.3, 2.75)], ()), ([], [(-2.6, -1.0)]), ([(3.4, 4.9)], ())]),
-}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -327,26 +322,9 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
                     node("Banner", (0, 3, 0), components=[mesh("RoundedBox", (TRACK_HALF * 2 + 0.3, 0.5, 0.2), GOLD,
                                                                    Radius=0.08)])]),
         ] + nodes)
-    write("resources/RunnerLevel/RunnerLevel_%d.json" % number, root)
+    write(template_path("runner", number), root)
 
 
-# (fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, after page k)], trains [(x, z, speed)])
-RUNNER_LEVELS = {
-    1: (5.0, [(1, 2.6), (-1, 2.6), (1, 2.6), (-1, 2.6)], [], [], [(4.8, -10, 3)]),
-    2: (4.6, [(1, 2.8), (-1, 2.8), (-1, 2.8), (1, 2.8), (-1, 2.8)], [(1.6, 40, 2.0)], [(0, 1)],
-        [(4.8, -10, 3)]),
-    3: (4.2, [(1, 3.1), (-1, 3.1), (1, 3.1), (1, 3.1), (-1, 3.1)], [(-1.6, 30, 2.0), (1.6, 70, 2.5)],
-        [(0, 0), (-0.45, 2)], [(-4.8, -5, 3.5)]),
-    4: (3.8, [(-1, 3.3), (1, 3.3), (-1, 3.3), (1, 3.3), (1, 3.3), (-1, 3.3)],
-        [(1.6, 30, 2.5), (-1.6, 60, 2.5), (1.6, 95, 2.0)], [(0, 0), (0.45, 2), (-0.45, 3)],
-        [(4.8, -10, 3.5)]),
-    5: (3.4, [(1, 3.45), (-1, 3.45), (1, 3.45), (-1, 3.45), (-1, 3.45), (1, 3.45), (-1, 3.45)],
-        [(-1.6, 25, 2.5), (1.6, 55, 2.5), (-1.6, 85, 2.5), (1.6, 110, 2.0)],
-        [(0, 0), (-0.45, 2), (0.45, 3), (0, 5)], [(-4.8, -5, 4)]),
-    6: (3.0, [(-1, 3.6), (1, 3.6), (-1, 3.6), (1, 3.6), (-1, 3.6), (-1, 3.6), (1, 3.6), (-1, 3.6)],
-        [(1.6, 20, 2.5), (-1.6, 45, 2.5), (1.6, 70, 2.5), (-1.6, 95, 2.5), (1.6, 118, 2.0)],
-        [(0, 0), (0.45, 1), (-0.45, 3), (0, 4), (0.45, 6)], [(4.8, -10, 4), (-4.8, 30, 3)]),
-}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -417,13 +395,13 @@ def virtual_camera(name, camera_id, active, priority, fields, position=None, rot
                 components=[{"type": "VirtualCamera", "fields": fields}])
 
 
-def game_scene(name, scheme, avatar_at, avatar_active, intro, game_camera, ground, extra=()):
+def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camera, ground, extra=()):
     """`intro` is the intro camera's position and the point it looks at; `ground` the floor's height
     and depth offset."""
     ground_y, ground_z = ground
     objects = [
         node("GameManager", components=[{"type": "MainGameManager", "fields": {
-            "m_player": {"ref": "player"}, "m_maxLevel": 6, "m_controllerType": scheme,
+            "m_player": {"ref": "player"}, "m_maxLevel": levels, "m_controllerType": scheme,
             "m_toyGround": {"ref": "toyGround"}, "m_snowGround": {"ref": "snowGround"},
             "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}}]),
         node("Main Camera", intro[0], id="mainCamera", tag="MainCamera", components=[
@@ -468,22 +446,87 @@ def play_table():
             mesh("RoundedBox", (24, 0.7, 27), TABLE, Radius=0.3, Segments=6, EdgeColor=TABLE_EDGE)])] + legs)
 
 
-def main():
-    for number, (fall, pages) in BOOK_LEVELS.items():
-        book_level(number, fall, pages)
-    for number, (fall, pages, cars, cones, trains) in RUNNER_LEVELS.items():
-        runner_level(number, fall, pages, cars, cones, trains)
-    game_scene("MainGame", "JoyStick", (0, 0.08, -7.2), False,
+def build(content):
+    """Fills OUTPUT from the data files under content/levels; a level that cannot be built is
+    reported in one line and its template left as it is. Returns the templates of those levels."""
+    folder = os.path.join(content, "levels")
+    failed = set()
+    counts = {}
+    for kind, build_level, read in (("book", book_level, level_data.book_level),
+                                    ("runner", runner_level, level_data.runner_level)):
+        files = level_data.level_files(folder, kind)
+        counts[kind] = len(files)
+        if list(files) != list(range(1, len(files) + 1)):
+            print("[build_content] %s levels must be numbered 1 to N with none missing, found %s"
+                  % (kind, list(files)), file=sys.stderr)
+            failed.add("scenes")
+        for number, path in files.items():
+            try:
+                build_level(number, *read(path))
+            except level_data.LevelError as error:
+                print("[build_content] %s" % error, file=sys.stderr)
+                failed.add(template_path(kind, number))
+    game_scene("MainGame", "JoyStick", counts["book"], (0, 0.08, -7.2), False,
                ((-4, 20, -24), (0, 0, -8.5)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
                (TABLE_FLOOR, 0), [play_table()])
-    game_scene("RunnerMainGame", "Swipe", (0, 0.08, 0), True,
+    game_scene("RunnerMainGame", "Swipe", counts["runner"], (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
                    "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -10], "LookAt": {"ref": "camTarget"},
                    "LookAtOffset": [0, 0, 12], "FieldOfView": 55}),
                (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
+    return failed
+
+
+def template_path(kind, number):
+    folder = "BookLevel" if kind == "book" else "RunnerLevel"
+    return "resources/%s/%s_%d.json" % (folder, folder, number)
+
+
+def stale_files(content, failed):
+    """Output files that differ from OUTPUT, and level templates that no data file makes (but not
+    those of the levels that failed)."""
+    stale = [relative for relative, text in OUTPUT.items() if _read_text(os.path.join(content, relative)) != text]
+    for folder in ("BookLevel", "RunnerLevel"):
+        where = os.path.join(content, "resources", folder)
+        for name in sorted(os.listdir(where)) if os.path.isdir(where) else []:
+            relative = "resources/%s/%s" % (folder, name)
+            if relative not in OUTPUT and relative not in failed:
+                stale.append(relative)
+    return stale
+
+
+def _read_text(path):
+    try:
+        with open(path) as source:
+            return source.read()
+    except FileNotFoundError:
+        return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="write nothing; list the stale output files")
+    parser.add_argument("--content", default=os.path.join(ROOT, "content"), help="the content folder")
+    args = parser.parse_args()
+    failed = build(args.content)
+    stale = stale_files(args.content, failed)
+    if args.check:
+        for relative in stale:
+            print("[build_content] stale: content/%s (run python3 tools/levels/build_content.py)" % relative,
+                  file=sys.stderr)
+        return 0 if not failed and not stale else 1
+    for relative in stale:
+        path = os.path.join(args.content, relative)
+        if relative in OUTPUT:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as out:
+                out.write(OUTPUT[relative])
+        else:
+            os.remove(path)
+    return 0 if not failed else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,0 +1,134 @@
+"""Reads the level data files under content/levels/ (book_N.toml, runner_N.toml).
+
+Each file names its fields (the comment block at the top of every file says what they do); a
+field that is missing, misspelt or of the wrong kind is an error naming the file and the field.
+"""
+
+import os
+import re
+import tomllib
+
+
+class LevelError(Exception):
+    """A level file that cannot be built; the message is one line naming the file."""
+
+
+def _number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+class _Fields:
+    """Takes the fields of one table, so that any left over (a misspelt name) can be reported."""
+
+    def __init__(self, where, table):
+        if not isinstance(table, dict):
+            raise LevelError("%s: expected a table" % where)
+        self.where = where
+        self.table = dict(table)
+
+    def number(self, name, default=None, positive=False):
+        value = self.table.pop(name, default)
+        if value is None:
+            raise LevelError("%s: missing %s" % (self.where, name))
+        if not _number(value):
+            raise LevelError("%s.%s: expected a number, got %r" % (self.where, name, value))
+        if positive and value <= 0:
+            raise LevelError("%s.%s: must be above 0, got %r" % (self.where, name, value))
+        return value
+
+    def integer(self, name):
+        value = self.table.pop(name, None)
+        if not isinstance(value, int) or isinstance(value, bool) or value < 0:
+            raise LevelError("%s.%s: expected a whole number of at least 0, got %r" % (self.where, name, value))
+        return value
+
+    def choice(self, name, choices):
+        value = self.table.pop(name, None)
+        if value not in choices:
+            raise LevelError("%s.%s: expected one of %s, got %r" % (self.where, name, ", ".join(choices), value))
+        return choices[value]
+
+    def spans(self, name):
+        value = self.table.pop(name, [])
+        if not isinstance(value, list):
+            raise LevelError("%s.%s: expected a list of [from, to] spans" % (self.where, name))
+        out = []
+        for i, span in enumerate(value):
+            if not (isinstance(span, list) and len(span) == 2 and all(_number(v) for v in span)) or span[0] >= span[1]:
+                raise LevelError("%s.%s[%d]: expected [from, to] with from < to, got %r" % (self.where, name, i, span))
+            out.append((span[0], span[1]))
+        return out
+
+    def tables(self, name, required=False):
+        value = self.table.pop(name, None)
+        if value is None:
+            if required:
+                raise LevelError("%s: missing %s" % (self.where, name))
+            return []
+        if not isinstance(value, list):
+            raise LevelError("%s.%s: expected a list" % (self.where, name))
+        return [_Fields("%s.%s[%d]" % (self.where, name, i), item) for i, item in enumerate(value)]
+
+    def done(self):
+        if self.table:
+            raise LevelError("%s: unknown field %s" % (self.where, ", ".join(sorted(self.table))))
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as source:
+            return tomllib.load(source)
+    except tomllib.TOMLDecodeError as error:
+        raise LevelError("%s: %s" % (os.path.basename(path), error)) from None
+
+
+def book_level(path):
+    """(fall time, [(gaps, short spans)]) of a book level file."""
+    top = _Fields(os.path.basename(path), _read(path))
+    fall = top.number("fall_time", positive=True)
+    pages = []
+    for page in top.tables("page", required=True):
+        pages.append((page.spans("gaps"), page.spans("short_teeth")))
+        page.done()
+    top.done()
+    if not pages:
+        raise LevelError("%s: a book level needs at least one [[page]]" % top.where)
+    return fall, pages
+
+
+SIDES = {"left": -1, "right": 1}
+
+
+def runner_level(path):
+    """(fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, after page)], trains [(x, z,
+    speed)]) of a runner level file."""
+    top = _Fields(os.path.basename(path), _read(path))
+    fall = top.number("fall_time", positive=True)
+    pages = []
+    for page in top.tables("pages", required=True):
+        pages.append((page.choice("side", SIDES), page.number("reach", positive=True)))
+        page.done()
+    movers = {}
+    for kind in ("cars", "trains"):
+        movers[kind] = []
+        for mover in top.tables(kind):
+            movers[kind].append((mover.number("x"), mover.number("z"), mover.number("speed")))
+            mover.done()
+    cones = []
+    for cone in top.tables("cones"):
+        cones.append((cone.number("x"), cone.integer("after_page")))
+        cone.done()
+    top.done()
+    if not pages:
+        raise LevelError("%s: a runner level needs at least one page" % top.where)
+    return fall, pages, movers["cars"], cones, movers["trains"]
+
+
+def level_files(folder, kind):
+    """{level number: path} of the files KIND_N.toml in the folder."""
+    found = {}
+    for name in os.listdir(folder):
+        match = re.fullmatch(r"%s_([1-9][0-9]*)\.toml" % kind, name)
+        if match:
+            found[int(match.group(1))] = os.path.join(folder, name)
+    return dict(sorted(found.items()))
