@@ -102,6 +102,9 @@ bool PlatformSession::Frame(float delta) {
     const auto start = std::chrono::steady_clock::now();
     s.world.Step(s.replaying ? kReplayStep : delta);
     ++s.frame;
+    if (s.world.GetSystem<engine::InputSystem>().KeyDown(engine::Key::F3)) {
+        s.render->SetOverlayVisible(!s.render->OverlayVisible());
+    }
     s.render->FinishFrame();
     const bool last = s.options.frames > 0 && s.frame >= s.options.frames;
     if (last && !s.options.capture.empty()) {

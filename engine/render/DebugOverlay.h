@@ -1,8 +1,8 @@
 // The debug overlay: draw calls and frame times in a small panel at the top-left of the picture.
 #pragma once
 
-#include "engine/render/Font.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/text/Font.h"
 
 #include <optional>
 

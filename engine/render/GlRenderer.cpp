@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Gl.h"
-#include "engine/render/Font.h"
-#include "engine/render/GlyphPage.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/text/Font.h"
+#include "engine/text/GlyphPage.h"
 
 #include <cstddef>
 

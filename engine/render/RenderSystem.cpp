@@ -1,6 +1,5 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/input/InputSystem.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiPass.h"
@@ -30,9 +29,6 @@ PixelRect RenderSystem::Viewport() const {
 void RenderSystem::Draw() {
     if (m_platform == nullptr) {
         return;
-    }
-    if (m_world.GetSystem<InputSystem>().KeyDown(Key::F3)) {
-        m_overlayVisible = !m_overlayVisible;
     }
     const PixelRect viewport = m_platform->GameViewport();
     const float aspect = viewport.height > 0

@@ -1,6 +1,6 @@
 // The world's drawing: plans every frame from the live cameras, renderers and lights, draws the
-// plan when the platform has graphics (the UiPass draws the UI over it), puts the debug overlay (toggled by
-// F3) over the finished frame and answers frame capture requests.
+// plan when the platform has graphics (the UiPass draws the UI over it), puts the debug overlay over
+// the finished frame while it is shown and answers frame capture requests.
 #pragma once
 
 #include "engine/core/World.h"
@@ -53,6 +53,7 @@ public:
     // planned without.
     int DrawCalls() const { return m_drawCalls; }
 
+    // The app shows and hides the overlay (F3 on the desktop); drawing reads no input.
     bool OverlayVisible() const { return m_overlayVisible; }
     void SetOverlayVisible(bool visible) { m_overlayVisible = visible; }
     // The loop's timings of the frame just run, shown smoothed by the overlay.

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteBatch.h"
 
-#include "engine/render/Font.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 

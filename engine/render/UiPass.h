@@ -4,10 +4,10 @@
 #pragma once
 
 #include "engine/core/World.h"
-#include "engine/render/GlyphPage.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteRects.h"
 #include "engine/render/UiBatch.h"
+#include "engine/text/GlyphPage.h"
 
 #include <array>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/render/Font.h"
+#include "engine/text/Font.h"
 
 #include <algorithm>
 #include <cmath>

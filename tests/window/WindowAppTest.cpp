@@ -65,6 +65,36 @@ TEST(WindowApp, AHeadlessCaptureDrawsOffscreenWithoutChangingTheRun) {
     EXPECT_GT(topple::test::CountPixels(*picture, topple::test::Teal), 4 * 4000);
 }
 
+// The app turns F3 into the overlay: one more draw call and a darkened top-left corner.
+TEST(WindowApp, F3InThePlayedInputShowsTheDebugOverlay) {
+    topple::test::TempFolder folder;
+    const std::string replay =
+        folder.Write("f3.json", R"({"length": 4, "frames": [{"frame": 1, "events": [["key", "F3"]]}]})")
+            .string();
+    const std::string common =
+        "--headless --scene RenderTest --frames 4 --data-dir " + folder.Path().string();
+    const std::string noDisplay = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0";
+    const auto plain = RunApp(common + " --capture " + (folder.Path() / "plain").string(), noDisplay);
+    if (plain.out.rfind("topple: nothing to draw with for --capture", 0) == 0) {
+        GTEST_SKIP() << plain.out;
+    }
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    const auto shown =
+        RunApp(common + " --replay " + replay + " --capture " + (folder.Path() / "f3").string(), noDisplay);
+    ASSERT_EQ(shown.exitCode, 0) << shown.out;
+    EXPECT_EQ(LastLine(shown.out)["drawCalls"].get<int>(), LastLine(plain.out)["drawCalls"].get<int>() + 1);
+    EXPECT_EQ(LastLine(shown.out)["hash"], LastLine(plain.out)["hash"]);
+    std::string error;
+    const auto before = engine::Image::Load(folder.Path() / "plain" / "RenderTest_4.png", error);
+    const auto after = engine::Image::Load(folder.Path() / "f3" / "RenderTest_4.png", error);
+    ASSERT_TRUE(before && after) << error;
+    const auto brightness = [](const engine::Image& picture) {
+        const topple::test::Rgb mean = topple::test::MeanColor(picture, 0, 0, 300, 150);
+        return mean.r + mean.g + mean.b;
+    };
+    EXPECT_LT(brightness(*after) + 30, brightness(*before));
+}
+
 TEST(WindowApp, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
     topple::test::TempFolder folder;
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";

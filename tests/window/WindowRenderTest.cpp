@@ -2,7 +2,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/Replay.h"
 #include "engine/platform/Gl.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/render/Camera.h"
@@ -125,7 +124,7 @@ TEST(WindowRender, FogFollowsTheDistanceOfEachPixelNotOfTheCorners) {
         topple::test::Near(topple::test::MeanColor(frame, 220, 600, 320, 700), {0x2A, 0x9D, 0x8F}, 6));
 }
 
-TEST(WindowRender, AWideWindowLetterboxesThePictureAndTheOverlayShowsOnF3) {
+TEST(WindowRender, AWideWindowLetterboxesThePictureAndTheOverlayDrawsInItsCorner) {
     topple::test::XvfbDisplay display;
     TOPPLE_REQUIRE_DISPLAY(display);
     WindowScene scene("RenderTest");
@@ -141,13 +140,8 @@ TEST(WindowRender, AWideWindowLetterboxesThePictureAndTheOverlayShowsOnF3) {
     const engine::Image plain = scene.render->ReadFrame();
     ASSERT_EQ(plain.Width(), 450);
 
-    topple::test::TempFolder folder;
-    auto replay = engine::Replay::Load(
-        folder.Write("f3.json", R"({"length": 5, "frames": [{"frame": 1, "events": [["key", "F3"]]}]})"));
-    ASSERT_TRUE(replay.replay) << replay.error;
-    scene.world->GetSystem<engine::InputSystem>().Attach(std::move(replay.replay));
+    scene.render->SetOverlayVisible(true);
     scene.Run(2);
-    ASSERT_TRUE(scene.render->OverlayVisible());
     const engine::Image overlaid = scene.render->ReadFrame();
     // The panel darkens the top-left corner; the rest of the picture stays as it was.
     const auto dark = [](Rgb c) { return c.r + c.g + c.b < 320; };

@@ -1,6 +1,6 @@
 #include "engine/render/ContentFile.h"
-#include "engine/render/Font.h"
 #include "engine/render/Image.h"
+#include "engine/text/Font.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

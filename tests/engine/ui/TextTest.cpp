@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/World.h"
-#include "engine/render/Font.h"
+#include "engine/text/Font.h"
 
 #include <gtest/gtest.h>
 

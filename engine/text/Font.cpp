@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "engine/text/Font.h"
 
 #include "engine/core/FileText.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/render/GlyphPage.h"
+#include "engine/text/GlyphPage.h"
 
 #include "engine/core/Log.h"
 

@@ -1,5 +1,5 @@
-#include "engine/render/Font.h"
-#include "engine/render/GlyphPage.h"
+#include "engine/text/Font.h"
+#include "engine/text/GlyphPage.h"
 
 #include <gtest/gtest.h>
 

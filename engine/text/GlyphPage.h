@@ -2,7 +2,7 @@
 // coverage pictures, so that text of any size draws from the same texture as its neighbours.
 #pragma once
 
-#include "engine/render/Font.h"
+#include "engine/text/Font.h"
 
 #include <glm/glm.hpp>
 

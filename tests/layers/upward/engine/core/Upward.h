@@ -1,0 +1,2 @@
+// An engine header that reaches up into the game's UI layer, which the layer check must refuse.
+#include "ui/Window.h"

@@ -1,0 +1,2 @@
+// A text header that reaches up into the renderer, which sits above it inside the engine.
+#include "engine/render/UiBatch.h"
