@@ -3,11 +3,17 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 # Seconds each fuzz target runs for `make fuzz`.
 SECONDS ?= 60
+# The build tree whose program `make soak` and `make kill-test` play (release, dev or asan), and
+# how long they go on.
+BUILD ?= release
+PLAYS ?= 3000
+KILLS ?= 1000
 
 # emscripten's tools find Debian's node modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web format lint clean
+.PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web soak kill-test determinism \
+	format lint clean
 
 setup:
 	@bash scripts/setup
@@ -59,6 +65,22 @@ play-web: web
 test-web: web
 	@cd web && npm ci --no-audit --no-fund --loglevel=error
 	@node --test web/tests/
+
+# Long proofs on one build's program: thousands of plays restarting the game on shared data
+# folders, and kills at random moments and within milliseconds of a save.
+soak: setup
+	@cmake --preset $(BUILD) >/dev/null
+	@cmake --build --preset $(BUILD) -j $(JOBS) --target topple
+	@python3 tools/proofs/soak.py --build $(BUILD) --plays $(PLAYS)
+
+kill-test: setup
+	@cmake --preset $(BUILD) >/dev/null
+	@cmake --build --preset $(BUILD) -j $(JOBS) --target topple
+	@python3 tools/proofs/kill_test.py --build $(BUILD) --kills $(KILLS)
+
+# Every stored replay on every build already there (dev, release, asan, the browser's under Node).
+determinism:
+	@python3 tools/proofs/determinism.py
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
