@@ -1,4 +1,11 @@
 #include "engine/render/SpriteRects.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Image.h"
+#include "engine/render/UiPass.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +57,32 @@ TEST(SpriteRects, ReadsRectanglesAsFractionsOfThePicture) {
     const auto broken = folder.Write("broken.json", "{\"sprites\": ");
     EXPECT_FALSE(engine::ReadSpriteRects(broken, 64, 32, rects, error));
     EXPECT_EQ(error, "is not an object with \"sprites\"");
+}
+
+// A sprite the atlas describes but its rectangles lack draws as a plain rectangle, said once.
+TEST(SpriteRects, ASpriteMissingFromTheRectanglesIsReportedOnce) {
+    const topple::test::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(engine::Image(4, 4).WritePng(folder.Path() / "UI.png", true, error)) << error;
+    folder.Write("UI.rects.json", R"({"sprites": {"Other": {"x": 0, "y": 0, "w": 4, "h": 4}}})");
+    engine::World world(engine::WorldSettings{.contentDir = topple::test::ContentDir()});
+    auto& pass = world.GetSystem<engine::UiPass>();
+    pass.SetPictureFolders({folder.Path()});
+    engine::GameObject& canvas = world.CreateGameObject<engine::ui::RectTransform>("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    engine::GameObject& panel =
+        world.CreateGameObject<engine::ui::RectTransform>("Panel", &canvas.GetTransform());
+    static_cast<engine::ui::RectTransform&>(panel.GetTransform()).SetSizeDelta({200, 200});
+    panel.AddComponent<engine::ui::Image>().SetSpriteName("PanelWin");
+    world.Step(1.0f / 60.0f);
+
+    engine::LogCapture log;
+    pass.Build(1.0f);
+    pass.Build(1.0f);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+              std::vector<std::string>{
+                  "[UiPass] - the atlas \"UI\" has no rectangle for the sprite \"PanelWin\"; it "
+                  "is drawn as a plain rectangle"});
 }
 
 } // namespace
