@@ -6,7 +6,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 
-// Moves in every game state. With UseWorldDirection the direction is world +z (or -z with
+// In a game scene it moves only while the game is played, so a mover stands where the template puts
+// it however long the start screen is up (and stops at a win or a loss); in a scene without a game
+// manager it moves from the start. With UseWorldDirection the direction is world +z (or -z with
 // UseNegativeDirection); without, the moved object's own forward direction.
 class MoveForward : public engine::Component {
 public:

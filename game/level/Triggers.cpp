@@ -5,6 +5,7 @@
 #include "framework/event/EventManager.h"
 #include "game/flow/Consts.h"
 #include "game/flow/EGameEventTypes.h"
+#include "game/flow/MainGameManager.h"
 #include "game/level/FinishLine.h"
 #include "game/level/MoveForward.h"
 #include "game/level/Obstacle.h"
@@ -45,6 +46,10 @@ void MoveForward::OnCreate() {
 void MoveForward::OnUpdate() {
     engine::Transform* moved = m_objectTransform.Get();
     if (moved == nullptr || !StartMove) {
+        return;
+    }
+    if (const MainGameManager* game = MainGameManager::Instance();
+        game != nullptr && !game->InGameState(MainGameManager::GAME_STATE::PLAYING)) {
         return;
     }
     glm::vec3 direction = moved->Forward();

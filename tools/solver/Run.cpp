@@ -1,10 +1,14 @@
 #include "tools/solver/Run.h"
 
 #include "engine/core/Handle.h"
+#include "engine/render/Camera.h"
 #include "game/level/BookLevel.h"
+#include "game/player/MainCamera.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <random>
 
 namespace solver {
 
@@ -20,12 +24,17 @@ constexpr float kArrived = 0.2f;
 // Pixels a lane drag moves in one frame at most, and how close to the lane position is enough.
 constexpr float kLaneDragStep = 24.0f;
 constexpr float kLaneArrived = 0.02f;
+// Where random steering may aim: the book's pages and the runner's track.
+constexpr glm::vec2 kRandomBookMin{-4.5f, -9.0f};
+constexpr glm::vec2 kRandomBookMax{4.5f, -5.8f};
+constexpr float kRandomLane = 2.2f;
 
 enum class Phase { Boot, TapUp, Opening, OpeningTapUp, Play, Finish, ContinueUp, Next };
 
 class Driver {
 public:
-    Driver(Session& session, const Plan& plan, const Stop& stop) : s(session), plan(plan), stop(stop) {}
+    Driver(Session& session, const Plan& plan, const Stop& stop, const Way& way)
+        : s(session), plan(plan), stop(stop), way(way), random(way.skill.seed) {}
 
     Outcome Run() {
         while (s.Frame() < kFrameCap && !done) {
@@ -51,7 +60,7 @@ private:
     void Decide() {
         switch (phase) {
         case Phase::Boot:
-            if (s.Ready() != nullptr && ++waited > 6) {
+            if (s.Ready() != nullptr && ++waited > 6 + static_cast<int>(std::lround(way.startWait / kStep))) {
                 manager = s.Manager();
                 waited = 0;
                 Tap(Phase::TapUp);
@@ -129,26 +138,105 @@ private:
                 done = true;
                 return;
             }
-            SteerBook();
+        } else if (stop.playTime && outcome.playTime >= *stop.playTime) {
+            done = true;
+            return;
+        }
+        Aim();
+        if (!target) {
+            return;
+        }
+        if (s.GetKind() == Kind::Book) {
+            SteerBook(*target);
         } else {
-            if (stop.playTime && outcome.playTime >= *stop.playTime) {
-                done = true;
-                return;
-            }
-            SteerRunner();
+            SteerRunner(target->x);
         }
     }
 
-    void SteerBook() {
+    // A number from [low, high), the same on every platform for a seed.
+    float Uniform(float low, float high) {
+        return low + (high - low) * static_cast<float>(random() >> 40) / static_cast<float>(1 << 24);
+    }
+
+    // World units across the screen's width where the avatar stands.
+    float ScreenWidthInWorld() const {
+        const MainCamera* marker = MainCamera::Instance();
+        const engine::Camera* camera = marker != nullptr ? marker->Camera() : nullptr;
         const engine::Transform* avatar = s.Avatar();
-        if (avatar == nullptr || plan.spots.empty()) {
+        if (camera == nullptr || avatar == nullptr) {
+            return 0.0f;
+        }
+        const glm::vec3 at = avatar->Position();
+        const float pixels = glm::length(glm::vec2(camera->WorldToScreenPoint(at + glm::vec3(1, 0, 0)) -
+                                                   camera->WorldToScreenPoint(at)));
+        return pixels > 0.0f ? static_cast<float>(camera->PixelWidth()) / pixels : 0.0f;
+    }
+
+    // Where the plan asks the avatar to be now, before any reaction time or aim error.
+    std::optional<glm::vec2> Planned() {
+        if (way.steering == Steering::Still) {
+            return std::nullopt;
+        }
+        if (way.steering == Steering::Random) {
+            if (s.Frame() >= nextRandom) {
+                nextRandom = s.Frame() + static_cast<int>(Uniform(0.3f, 1.2f) / kStep);
+                randomSpot = s.GetKind() == Kind::Book
+                                 ? glm::vec2(Uniform(kRandomBookMin.x, kRandomBookMax.x),
+                                             Uniform(kRandomBookMin.y, kRandomBookMax.y))
+                                 : glm::vec2(Uniform(-kRandomLane, kRandomLane), 0.0f);
+            }
+            return randomSpot;
+        }
+        if (s.GetKind() == Kind::Book) {
+            if (plan.spots.empty()) {
+                return std::nullopt;
+            }
+            const auto page = static_cast<std::size_t>(
+                std::min<int>(outcome.pagesLanded, static_cast<int>(plan.spots.size()) - 1));
+            return plan.spots[page];
+        }
+        if (plan.lanes.empty()) {
+            return std::nullopt;
+        }
+        const auto slot = static_cast<std::size_t>(
+            std::min<float>(outcome.playTime / kLaneSlot, static_cast<float>(plan.lanes.size() - 1)));
+        return glm::vec2(plan.lanes[slot], 0.0f);
+    }
+
+    // Follows the plan as the skill allows: a change is taken up a reaction time late, off target.
+    void Aim() {
+        const std::optional<glm::vec2> planned = Planned();
+        if (planned != lastPlanned) {
+            lastPlanned = planned;
+            const Skill& skill = way.skill;
+            glm::vec2 to = planned.value_or(glm::vec2(0.0f));
+            if (skill.aimError > 0.0f) {
+                const float reach = skill.aimError * ScreenWidthInWorld();
+                to.x += Uniform(-reach, reach);
+                if (s.GetKind() == Kind::Book) {
+                    to.y += Uniform(-reach, reach);
+                }
+            }
+            const float late = skill.reactMax > 0.0f ? Uniform(skill.reactMin, skill.reactMax) : 0.0f;
+            changes.push_back({s.Frame() + static_cast<int>(std::lround(late / kStep)),
+                               planned ? std::optional<glm::vec2>(to) : std::nullopt});
+        }
+        while (!changes.empty() && changes.front().frame <= s.Frame()) {
+            target = changes.front().to;
+            changes.pop_front();
+            if (!target && s.Held()) {
+                s.Release();
+            }
+        }
+    }
+
+    void SteerBook(glm::vec2 spot) {
+        const engine::Transform* avatar = s.Avatar();
+        if (avatar == nullptr) {
             return;
         }
-        const auto page = static_cast<std::size_t>(
-            std::min<int>(outcome.pagesLanded, static_cast<int>(plan.spots.size()) - 1));
-        const glm::vec2 target = plan.spots[page];
         const glm::vec3 at = avatar->Position();
-        const glm::vec2 d = target - glm::vec2(at.x, at.z);
+        const glm::vec2 d = spot - glm::vec2(at.x, at.z);
         const float distance = glm::length(d);
         if (distance < kArrived) {
             if (s.Held()) {
@@ -164,14 +252,12 @@ private:
         s.MoveTo(kStickAnchor + d / distance * kStickReach);
     }
 
-    void SteerRunner() {
+    void SteerRunner(float lane) {
         const engine::Transform* avatar = s.Avatar();
-        if (avatar == nullptr || plan.lanes.empty()) {
+        if (avatar == nullptr) {
             return;
         }
-        const auto slot = static_cast<std::size_t>(
-            std::min<float>(outcome.playTime / kLaneSlot, static_cast<float>(plan.lanes.size() - 1)));
-        const float dx = plan.lanes[slot] - avatar->Position().x;
+        const float dx = lane - avatar->Position().x;
         if (std::fabs(dx) < kLaneArrived) {
             if (s.Held()) {
                 s.Release();
@@ -192,9 +278,21 @@ private:
         s.MoveTo({x, 600.0f});
     }
 
+    struct Change {
+        int frame;
+        std::optional<glm::vec2> to;
+    };
+
     Session& s;
     const Plan& plan;
     const Stop& stop;
+    const Way& way;
+    std::mt19937_64 random;
+    std::optional<glm::vec2> lastPlanned;
+    std::optional<glm::vec2> target;
+    std::deque<Change> changes;
+    int nextRandom = 0;
+    glm::vec2 randomSpot{0.0f};
     Phase phase = Phase::Boot;
     engine::Handle<MainGameManager> manager;
     Outcome outcome;
@@ -204,8 +302,8 @@ private:
 
 } // namespace
 
-Outcome Play(Session& session, const Plan& plan, const Stop& stop) {
-    return Driver(session, plan, stop).Run();
+Outcome Play(Session& session, const Plan& plan, const Stop& stop, const Way& way) {
+    return Driver(session, plan, stop, way).Run();
 }
 
 } // namespace solver

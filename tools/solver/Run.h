@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,25 @@ struct Stop {
     std::optional<float> playTime;
 };
 
-Outcome Play(Session& session, const Plan& plan, const Stop& stop);
+// How a player carries a plan out: each new place the plan asks for is acted on a reaction time
+// late (drawn between reactMin and reactMax seconds) and aimed off by up to aimError of the
+// screen's width on each axis. The default is the solver's own exact play.
+struct Skill {
+    float reactMin = 0.0f;
+    float reactMax = 0.0f;
+    float aimError = 0.0f;
+    std::uint64_t seed = 1;
+};
+
+enum class Steering { Plan, Still, Random };
+
+struct Way {
+    Steering steering = Steering::Plan;
+    Skill skill;
+    // Seconds the start screen stays up before the first tap.
+    float startWait = 0.0f;
+};
+
+Outcome Play(Session& session, const Plan& plan, const Stop& stop, const Way& way = {});
 
 } // namespace solver

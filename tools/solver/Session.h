@@ -39,6 +39,8 @@ public:
     void Press(glm::vec2 at);
     void MoveTo(glm::vec2 at);
     void Release();
+    // Queues any event for the coming frame, as a replay gives it.
+    void Queue(const engine::InputEvent& event);
     bool Held() const { return m_held; }
     glm::vec2 Pointer() const { return m_pointer; }
 
@@ -53,8 +55,6 @@ public:
     engine::Replay Recording() const;
 
 private:
-    void Queue(const engine::InputEvent& event);
-
     std::unique_ptr<engine::World> m_world;
     engine::Replay* m_input = nullptr;
     engine::Replay m_recording;

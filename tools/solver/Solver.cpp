@@ -25,8 +25,15 @@ constexpr float kSpotZs[] = {-5.8f, -6.6f, -7.4f, -8.2f, -9.0f};
 constexpr float kLanes[] = {-1.9f, -1.3f, -0.65f, 0.0f, 0.65f, 1.3f, 1.9f};
 // How far from a tooth's landing place a spot must keep: the avatar's radius and some room.
 constexpr float kClearance = 0.6f;
-// A runner check looks this far past the slot it decides.
+// Spots are ranked by their room to the nearest tooth in steps of this much, up to kRoomCap
+// (more room than that helps no one), and by their distance from where the avatar is.
+constexpr float kRoomStep = 0.25f;
+constexpr float kRoomCap = 1.5f;
+// A runner check looks this far past the slot it decides; a roomy one looks further, with the
+// avatar this far to either side of the lane too.
 constexpr float kLookAhead = 0.3f;
+constexpr float kLaneLead = 1.2f;
+constexpr float kLaneRoom = 0.25f;
 
 struct Rect {
     glm::vec2 min;
@@ -52,7 +59,7 @@ public:
         Session session(m_search.contentDir, m_search.kind, m_search.level, m_search.seed);
         Found result;
         result.plan = m_plan;
-        result.outcome = Play(session, m_plan, Stop{});
+        result.outcome = Play(session, m_plan, Stop{}, Way{Steering::Plan, {}, m_search.startWait});
         Count(session);
         result.replay = session.Recording();
         result.runs = m_runs;
@@ -72,7 +79,7 @@ private:
 
     Outcome Check(const Stop& stop) {
         Session session(m_search.contentDir, m_search.kind, m_search.level, m_search.seed);
-        Outcome outcome = Play(session, m_plan, stop);
+        Outcome outcome = Play(session, m_plan, stop, Way{Steering::Plan, {}, m_search.startWait});
         Count(session);
         return outcome;
     }
@@ -81,7 +88,7 @@ private:
     // long a runner takes to reach its finish line.
     bool Probe() {
         Session session(m_search.contentDir, m_search.kind, m_search.level, m_search.seed);
-        Play(session, m_plan, Stop{0, 0.0f});
+        Play(session, m_plan, Stop{0, 0.0f}, Way{Steering::Plan, {}, m_search.startWait});
         Count(session);
         MainGameManager* manager = session.Manager();
         if (manager == nullptr) {
@@ -140,14 +147,13 @@ private:
         return rects;
     }
 
-    bool Clear(std::size_t page, glm::vec2 spot) const {
+    // The distance from the spot to the nearest tooth of the page once it has landed.
+    float Room(std::size_t page, glm::vec2 spot) const {
+        float room = 1e9f;
         for (const Rect& rect : m_footprints[page]) {
-            const glm::vec2 nearest = glm::clamp(spot, rect.min, rect.max);
-            if (glm::length(spot - nearest) < kClearance) {
-                return false;
-            }
+            room = std::min(room, glm::length(spot - glm::clamp(spot, rect.min, rect.max)));
         }
-        return true;
+        return room;
     }
 
     bool SearchBook() {
@@ -165,17 +171,29 @@ private:
     }
 
     std::vector<glm::vec2> Candidates(std::size_t page, glm::vec2 from, bool clear) const {
-        std::vector<glm::vec2> spots;
+        struct Ranked {
+            glm::vec2 spot;
+            int room;
+            float distance;
+        };
+        std::vector<Ranked> ranked;
         for (float z : kSpotZs) {
             for (float x : kSpotXs) {
-                if (Clear(page, {x, z}) == clear) {
-                    spots.emplace_back(x, z);
+                const float room = Room(page, {x, z});
+                if ((room >= kClearance) == clear) {
+                    ranked.push_back({{x, z},
+                                      clear ? static_cast<int>(std::min(room, kRoomCap) / kRoomStep) : 0,
+                                      glm::length(glm::vec2(x, z) - from)});
                 }
             }
         }
-        std::stable_sort(spots.begin(), spots.end(), [from](glm::vec2 a, glm::vec2 b) {
-            return glm::length(a - from) < glm::length(b - from);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            return a.room != b.room ? a.room > b.room : a.distance < b.distance;
         });
+        std::vector<glm::vec2> spots;
+        for (const Ranked& each : ranked) {
+            spots.push_back(each.spot);
+        }
         return spots;
     }
 
@@ -217,6 +235,22 @@ private:
         return RunnerFrom(0, 0.0f);
     }
 
+    void Hold(std::size_t slot, float lane) {
+        for (std::size_t later = slot; later < m_spotCount; ++later) {
+            m_plan.lanes[later] = lane;
+        }
+    }
+
+    // Holding `lane` from `slot` on (the plan before it kept) outlasts the slot by `ahead` seconds,
+    // or wins.
+    bool Holds(std::size_t slot, float lane, float ahead) {
+        Hold(slot, lane);
+        return Check(Stop{std::nullopt, static_cast<float>(slot + 1) * kLaneSlot + ahead}).result != Result::Lost;
+    }
+
+    // Keeps the lane while it stays clear, nearest lanes first. A lane is first held only if it
+    // stays clear well ahead with room to both sides, so that lanes change early and a little off
+    // still passes; only where no lane does is the short look ahead without room taken.
     bool RunnerFrom(std::size_t slot, float from) {
         if (slot == m_spotCount) {
             return true;
@@ -224,20 +258,19 @@ private:
         std::vector<float> lanes(std::begin(kLanes), std::end(kLanes));
         std::stable_sort(lanes.begin(), lanes.end(),
                          [from](float a, float b) { return std::fabs(a - from) < std::fabs(b - from); });
-        for (float lane : lanes) {
-            if (m_runs >= m_search.maxRuns) {
-                return false;
-            }
-            for (std::size_t later = slot; later < m_spotCount; ++later) {
-                m_plan.lanes[later] = lane;
-            }
-            const Outcome outcome =
-                Check(Stop{std::nullopt, static_cast<float>(slot + 1) * kLaneSlot + kLookAhead});
-            if (outcome.result == Result::Won) {
-                return true;
-            }
-            if (outcome.result != Result::Lost && RunnerFrom(slot + 1, lane)) {
-                return true;
+        for (const bool roomy : {true, false}) {
+            for (float lane : lanes) {
+                if (m_runs >= m_search.maxRuns) {
+                    return false;
+                }
+                const float ahead = roomy ? kLaneLead : kLookAhead;
+                bool holds = true;
+                for (float side : roomy ? std::vector<float>{-kLaneRoom, kLaneRoom, 0.0f} : std::vector<float>{0.0f}) {
+                    holds = holds && Holds(slot, lane + side, ahead);
+                }
+                if (holds && RunnerFrom(slot + 1, lane)) {
+                    return true;
+                }
             }
         }
         return false;

@@ -20,6 +20,8 @@ struct Search {
     bool lose = false;
     // Plays the level without steering at all, to show what standing still comes to.
     bool still = false;
+    // Seconds the start screen stays up before the first tap.
+    float startWait = 0.0f;
     // Simulated runs allowed before the search gives up.
     int maxRuns = 4000;
 };

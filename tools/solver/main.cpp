@@ -1,5 +1,6 @@
 // topple_solver: finds a replay that wins a level (or, with --lose, one that loses it by walking
 // into an obstacle) by simulating headless runs, and writes it in the replay format.
+#include "app/OptionParser.h"
 #include "engine/core/Log.h"
 #include "tools/solver/Solver.h"
 
@@ -9,45 +10,58 @@
 #include <iostream>
 #include <string>
 
-namespace {
-
-int Usage() {
-    std::cerr
-        << "usage: topple_solver --mode book|runner --level N [--seed S] [--lose | --still] [--out FILE]\n"
-           "                     [--content-dir DIR]\n";
-    return 2;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     solver::Search search;
     search.contentDir = TOPPLE_CONTENT_DIR;
     std::string out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--mode" && hasValue) {
-            const std::string mode = argv[++i];
-            if (mode != "book" && mode != "runner") {
-                return Usage();
-            }
-            search.kind = mode == "runner" ? solver::Kind::Runner : solver::Kind::Book;
-        } else if (arg == "--level" && hasValue) {
-            search.level = std::atoi(argv[++i]);
-        } else if (arg == "--seed" && hasValue) {
-            search.seed = std::strtoull(argv[++i], nullptr, 10);
-        } else if (arg == "--out" && hasValue) {
-            out = argv[++i];
-        } else if (arg == "--content-dir" && hasValue) {
-            search.contentDir = argv[++i];
-        } else if (arg == "--lose") {
-            search.lose = true;
-        } else if (arg == "--still") {
-            search.still = true;
-        } else {
-            return Usage();
+    bool help = false;
+    app::OptionParser parser;
+    parser.Value("--mode", "book|runner  the kind of level (default: book)", [&search](const std::string& v) {
+        if (v != "book" && v != "runner") {
+            return std::string("--mode takes book or runner");
         }
+        search.kind = v == "runner" ? solver::Kind::Runner : solver::Kind::Book;
+        return std::string();
+    });
+    parser.Value("--level", "N  the level number (default: 1)", [&search](const std::string& v) {
+        if (!app::OptionParser::ReadNumber(v, search.level) || search.level < 1) {
+            return std::string("--level takes a whole number above 0");
+        }
+        return std::string();
+    });
+    parser.Value("--seed", "S  seed of the random source (default: 1)", [&search](const std::string& v) {
+        return app::OptionParser::ReadNumber(v, search.seed) ? std::string()
+                                                              : std::string("--seed takes a whole number from 0 up");
+    });
+    parser.Value("--wait", "SECONDS  how long the start screen stays up before the first tap (default: 0)",
+                 [&search](const std::string& v) {
+                     char* end = nullptr;
+                     search.startWait = std::strtof(v.c_str(), &end);
+                     if (v.empty() || *end != '\0' || !(search.startWait >= 0.0f && search.startWait <= 600.0f)) {
+                         return std::string("--wait takes seconds from 0 to 600");
+                     }
+                     return std::string();
+                 });
+    parser.Value("--out", "FILE  write the replay found to FILE", [&out](const std::string& v) {
+        out = v;
+        return std::string();
+    });
+    parser.Value("--content-dir", "DIR  read the game from DIR (default: the source tree's content)",
+                 [&search](const std::string& v) {
+                     search.contentDir = v;
+                     return std::string();
+                 });
+    parser.Flag("--lose", "find a run that walks into an obstacle instead", [&search] { search.lose = true; });
+    parser.Flag("--still", "play the level without steering at all", [&search] { search.still = true; });
+    parser.Flag("--help", "show this text", [&help] { help = true; });
+    const std::string usage = "usage: topple_solver [options]\n";
+    if (const std::string error = parser.Parse({argv + 1, argv + argc}); !error.empty()) {
+        std::cerr << "topple_solver: " << error << "\n" << parser.Usage(usage);
+        return 2;
+    }
+    if (help) {
+        std::cout << parser.Usage(usage);
+        return 0;
     }
     // Every simulated run sets the services up again; only trouble is worth showing.
     engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {

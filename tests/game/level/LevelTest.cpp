@@ -280,6 +280,22 @@ TEST_F(RunnerLevelTest, ObstaclesAndTheFinishLineReactOnlyToThePlayer) {
     EXPECT_EQ(events.hits.size(), 2u) << "a resting page's obstacle is off";
 }
 
+TEST(MoveForwardTest, InAGameSceneMoversStandStillUntilPlayStartsAndStopWhenItEnds) {
+    topple::test::GameWorld game;
+    MainGameManager& manager = game.AddManager(Player::ControllerType::Swipe);
+    auto& mover = game.World().CreateGameObject("Car").AddComponent<MoveForward>();
+    mover.StartMove = true;
+    const engine::Transform& car = mover.GetTransform();
+    game.Seconds(20.0f);
+    EXPECT_EQ(car.Position(), glm::vec3(0.0f)) << "however long the start screen waits";
+    manager.OnStartButtonClick();
+    game.Seconds(1.0f);
+    EXPECT_NEAR(car.Position().z, 5.0f, 1e-3f);
+    manager.OnResetButtonClick();
+    game.Seconds(1.0f);
+    EXPECT_NEAR(car.Position().z, 5.0f, 1e-3f);
+}
+
 TEST(MoveForwardTest, MoversSlideOnlyOnceStartedAlongTheirDirection) {
     struct Case {
         bool start;

@@ -1,0 +1,43 @@
+// A command line read against a table of named options, shared by the game and its tools.
+#pragma once
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Flags stand alone; an option with a value takes it as `--name value` or `--name=value`. A value
+// is handed to its option's reader, which returns what is wrong with it, or "" when it is taken.
+class OptionParser {
+public:
+    using Reader = std::function<std::string(const std::string&)>;
+
+    void Flag(const std::string& name, std::string help, std::function<void()> set);
+    void Value(const std::string& name, std::string help, Reader read);
+
+    // Takes the arguments in order; returns the first error, or "" when all were taken.
+    std::string Parse(const std::vector<std::string>& arguments) const;
+    // `head` followed by one line per option, in name order.
+    std::string Usage(const std::string& head) const;
+
+    // The whole text as a number of the type, and nothing else.
+    template <class Number>
+    static bool ReadNumber(const std::string& text, Number& out) {
+        const char* end = text.data() + text.size();
+        auto [ptr, error] = std::from_chars(text.data(), end, out);
+        return error == std::errc() && ptr == end;
+    }
+
+private:
+    struct Entry {
+        std::string help;
+        std::function<void()> set;
+        Reader read;
+    };
+    std::map<std::string, Entry> m_entries;
+};
+
+} // namespace app
