@@ -13,7 +13,7 @@ KILLS ?= 1000
 export NODE_PATH ?= /usr/share/nodejs
 
 .PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web soak kill-test determinism \
-	format lint clean
+	format lint clean replays judge
 
 setup:
 	@bash scripts/setup
@@ -44,6 +44,18 @@ bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple_bench
 	@./build/release/bench/topple_bench --benchmark_enable_random_interleaving=true $(ARGS)
+
+# Re-solves every level and rewrites content/replays (release build of the solver).
+replays: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target topple_solver
+	@JOBS=$(JOBS) bash tools/solver/replays build/release/tools/solver/topple_solver
+
+# Plays every level many times as players of a few skills would and prints the table.
+judge: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target topple_judge
+	@./build/release/tools/judge/topple_judge --jobs $(JOBS) $(ARGS)
 
 fuzz: setup
 	@cmake --preset asan >/dev/null

@@ -24,12 +24,13 @@ OptionParser GameOptions(Options& o) {
     };
     parser.Value("--scene", "NAME  open the scene content/scenes/NAME.json first (default: the boot scene)",
                  text(o.scene));
-    parser.Value("--frames", "N  run N frames, then print the state line and stop", [&o](const std::string& v) {
-        if (!OptionParser::ReadNumber(v, o.frames) || o.frames <= 0) {
-            return std::string("--frames takes a whole number above 0");
-        }
-        return std::string();
-    });
+    parser.Value("--frames", "N  run N frames, then print the state line and stop",
+                 [&o](const std::string& v) {
+                     if (!OptionParser::ReadNumber(v, o.frames) || o.frames <= 0) {
+                         return std::string("--frames takes a whole number above 0");
+                     }
+                     return std::string();
+                 });
     parser.Value("--seed", "S  seed of the random source (default: 1)", [&o](const std::string& v) {
         if (!OptionParser::ReadNumber(v, o.seed)) {
             return std::string("--seed takes a whole number from 0 up");
@@ -37,7 +38,8 @@ OptionParser GameOptions(Options& o) {
         o.seedGiven = true;
         return std::string();
     });
-    parser.Value("--mode", "MODE  the game the boot leads to: book (touch-drag, the default) or runner (swipe)",
+    parser.Value("--mode",
+                 "MODE  the game the boot leads to: book (touch-drag, the default) or runner (swipe)",
                  [&o](const std::string& v) {
                      if (v != "book" && v != "runner") {
                          return std::string("--mode takes book or runner");
@@ -47,11 +49,13 @@ OptionParser GameOptions(Options& o) {
                  });
     parser.Value("--data-dir", "DIR  keep the saved progress in DIR (default: the user's data folder)",
                  path(o.dataDir));
-    parser.Value("--replay", "FILE  play the input of a replay file (a headless run lasts as long as the replay)",
+    parser.Value("--replay",
+                 "FILE  play the input of a replay file (a headless run lasts as long as the replay)",
                  path(o.replay));
     parser.Value("--record", "FILE  write the session's input to FILE as a replay when the run ends",
                  path(o.record));
-    parser.Value("--capture", "DIR  write the last frame of a --frames run to DIR/SCENE_N.png", path(o.capture));
+    parser.Value("--capture", "DIR  write the last frame of a --frames run to DIR/SCENE_N.png",
+                 path(o.capture));
     parser.Value("--content-dir", "DIR  read scenes and templates from DIR (default: the installed content)",
                  path(o.contentDir));
     return parser;

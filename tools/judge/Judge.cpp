@@ -73,7 +73,8 @@ struct Study {
 };
 
 std::filesystem::path StoredReplay(const Settings& settings, const Level& level) {
-    return settings.contentDir / "replays" / (KindName(level.kind) + "_" + std::to_string(level.number) + ".json");
+    return settings.contentDir / "replays" /
+           (KindName(level.kind) + "_" + std::to_string(level.number) + ".json");
 }
 
 std::string StudyLevel(const Settings& settings, const Level& level) {
@@ -107,8 +108,9 @@ std::string StudyLevel(const Settings& settings, const Level& level) {
     if (loaded.replay) {
         traced = solver::Trace(settings.contentDir, *loaded.replay);
     }
-    text << ' ' << traced.has_value() << ' ' << static_cast<int>(traced ? traced->result : solver::Result::Playing)
-         << ' ' << Encode(traced ? traced->plan : solver::Plan{});
+    text << ' ' << traced.has_value() << ' '
+         << static_cast<int>(traced ? traced->result : solver::Result::Playing) << ' '
+         << Encode(traced ? traced->plan : solver::Plan{});
     return text.str();
 }
 
@@ -138,7 +140,7 @@ std::string Percent(int wins, int runs) {
 std::vector<Player> Players(float startWait) {
     return {
         {"150-300ms", {solver::Steering::Plan, {0.15f, 0.30f, 0.03f, 1}, startWait}},
-        {"300-450ms", {solver::Steering::Plan, {0.30f, 0.45f, 0.03f, 1}, startWait}},
+        {"300-450ms", {solver::Steering::Plan, {0.30f, 0.45f, 0.05f, 1}, startWait}},
         {"still", {solver::Steering::Still, {}, startWait}},
         {"random", {solver::Steering::Random, {}, startWait}},
     };
@@ -207,7 +209,8 @@ bool Judge(const Settings& settings, std::ostream& out) {
     }
 
     bool passed = true;
-    out << "start wait " << settings.startWait << " s, " << settings.runs << " plays per column; players follow "
+    out << "start wait " << settings.startWait << " s, " << settings.runs
+        << " plays per column; players follow "
         << "the solver's line late by the time shown and up to 3 % of the screen off; \"stored\" plays the "
            "stored replay's line 150-300 ms late and 3 % off\n";
     out << std::left << std::setw(10) << "level" << std::right << std::setw(8) << "play s" << std::setw(11)
@@ -215,14 +218,20 @@ bool Judge(const Settings& settings, std::ostream& out) {
     for (const Player& player : players) {
         out << std::setw(11) << player.name;
     }
-    out << std::setw(9) << "replay" << "\n";
+    out << std::setw(9) << "replay"
+        << "\n";
     for (std::size_t l = 0; l < levels.size(); ++l) {
         const Study& study = studies[l];
         std::ostringstream name;
         name << KindName(levels[l].kind) << ' ' << levels[l].number;
-        out << std::left << std::setw(10) << name.str() << std::right << std::fixed << std::setprecision(1)
-            << std::setw(8) << study.playTime << std::setw(11) << study.obstacles << std::setw(8)
-            << (settings.storedOnly ? std::string("-") : study.solved ? std::to_string(study.solverRuns) : "none");
+        std::ostringstream playTime;
+        playTime << std::fixed << std::setprecision(1) << study.playTime;
+        out << std::left << std::setw(10) << name.str() << std::right << std::setw(8)
+            << (study.solved ? playTime.str() : std::string("-")) << std::setw(11) << study.obstacles
+            << std::setw(8)
+            << (settings.storedOnly ? std::string("-")
+                : study.solved      ? std::to_string(study.solverRuns)
+                                    : "none");
         if (!settings.storedOnly && !study.solved) {
             passed = false;
         }
@@ -237,10 +246,10 @@ bool Judge(const Settings& settings, std::ostream& out) {
                 passed = false;
             }
         }
-        const char* replay = !study.stored                                   ? "missing"
-                             : study.storedResult == solver::Result::Won    ? "wins"
-                             : study.storedResult == solver::Result::Lost   ? "LOSES"
-                                                                             : "STUCK";
+        const char* replay = !study.stored                                ? "missing"
+                             : study.storedResult == solver::Result::Won  ? "wins"
+                             : study.storedResult == solver::Result::Lost ? "LOSES"
+                                                                          : "STUCK";
         if (!study.stored || study.storedResult != solver::Result::Won) {
             passed = false;
         }

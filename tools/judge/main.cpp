@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     app::OptionParser parser;
     auto whole = [](int& field, int least, const char* error) {
         return [&field, least, error](const std::string& v) {
-            return app::OptionParser::ReadNumber(v, field) && field >= least ? std::string() : std::string(error);
+            return app::OptionParser::ReadNumber(v, field) && field >= least ? std::string()
+                                                                             : std::string(error);
         };
     };
     parser.Value("--mode", "book|runner  judge only that kind of level (default: both)",
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
                  [&settings](const std::string& v) {
                      char* end = nullptr;
                      settings.startWait = std::strtof(v.c_str(), &end);
-                     if (v.empty() || *end != '\0' || !(settings.startWait >= 0.0f && settings.startWait <= 600.0f)) {
+                     if (v.empty() || *end != '\0' ||
+                         !(settings.startWait >= 0.0f && settings.startWait <= 600.0f)) {
                          return std::string("--wait takes seconds from 0 to 600");
                      }
                      return std::string();
@@ -78,8 +80,9 @@ int main(int argc, char** argv) {
     });
     const bool passed = judge::Judge(settings, std::cout);
     if (!passed) {
-        std::cout << "a check failed: a level without a winning line, standing still or random input winning over "
-                     "5 %, or a stored replay that no longer comes to its label or wins under 90 % of its plays\n";
+        std::cout
+            << "a check failed: a level without a winning line, standing still or random input winning over "
+               "5 %, or a stored replay that no longer comes to its label or wins under 90 % of its plays\n";
     }
     return check && !passed ? 1 : 0;
 }

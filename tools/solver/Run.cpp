@@ -20,7 +20,7 @@ constexpr int kFrameCap = 60 * 240;
 // of it (no anchor pull), so the direction asked for is the direction taken.
 constexpr glm::vec2 kStickAnchor{540.0f, 600.0f};
 constexpr float kStickReach = 26.0f;
-constexpr float kArrived = 0.2f;
+constexpr float kArrived = 0.08f;
 // Pixels a lane drag moves in one frame at most, and how close to the lane position is enough.
 constexpr float kLaneDragStep = 24.0f;
 constexpr float kLaneArrived = 0.02f;
@@ -167,8 +167,8 @@ private:
             return 0.0f;
         }
         const glm::vec3 at = avatar->Position();
-        const float pixels = glm::length(glm::vec2(camera->WorldToScreenPoint(at + glm::vec3(1, 0, 0)) -
-                                                   camera->WorldToScreenPoint(at)));
+        const float pixels = glm::length(
+            glm::vec2(camera->WorldToScreenPoint(at + glm::vec3(1, 0, 0)) - camera->WorldToScreenPoint(at)));
         return pixels > 0.0f ? static_cast<float>(camera->PixelWidth()) / pixels : 0.0f;
     }
 

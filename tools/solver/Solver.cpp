@@ -27,7 +27,7 @@ constexpr float kLanes[] = {-1.9f, -1.3f, -0.65f, 0.0f, 0.65f, 1.3f, 1.9f};
 constexpr float kClearance = 0.6f;
 // Spots are ranked by their room to the nearest tooth in steps of this much, up to kRoomCap
 // (more room than that helps no one), and by their distance from where the avatar is.
-constexpr float kRoomStep = 0.25f;
+constexpr float kRoomStep = 0.1f;
 constexpr float kRoomCap = 1.5f;
 // A runner check looks this far past the slot it decides; a roomy one looks further, with the
 // avatar this far to either side of the lane too.
@@ -245,7 +245,8 @@ private:
     // or wins.
     bool Holds(std::size_t slot, float lane, float ahead) {
         Hold(slot, lane);
-        return Check(Stop{std::nullopt, static_cast<float>(slot + 1) * kLaneSlot + ahead}).result != Result::Lost;
+        return Check(Stop{std::nullopt, static_cast<float>(slot + 1) * kLaneSlot + ahead}).result !=
+               Result::Lost;
     }
 
     // Keeps the lane while it stays clear, nearest lanes first. A lane is first held only if it
@@ -265,7 +266,8 @@ private:
                 }
                 const float ahead = roomy ? kLaneLead : kLookAhead;
                 bool holds = true;
-                for (float side : roomy ? std::vector<float>{-kLaneRoom, kLaneRoom, 0.0f} : std::vector<float>{0.0f}) {
+                for (float side :
+                     roomy ? std::vector<float>{-kLaneRoom, kLaneRoom, 0.0f} : std::vector<float>{0.0f}) {
                     holds = holds && Holds(slot, lane + side, ahead);
                 }
                 if (holds && RunnerFrom(slot + 1, lane)) {

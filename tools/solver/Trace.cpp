@@ -3,7 +3,6 @@
 #include "game/flow/PlayerDataManager.h"
 #include "game/level/BookLevel.h"
 
-
 namespace solver {
 
 std::optional<Traced> Trace(const std::filesystem::path& contentDir, const engine::Replay& replay) {
@@ -35,7 +34,8 @@ std::optional<Traced> Trace(const std::filesystem::path& contentDir, const engin
         const bool ended = game->InGameState(GS::END) || game->InGameState(GS::DEAD);
         if (traced.kind == Kind::Book) {
             const BookLevel* book = game->CurrentBookLevel();
-            const std::size_t landed = book != nullptr ? static_cast<std::size_t>(book->CurrentFallingIndex()) : 0;
+            const std::size_t landed =
+                book != nullptr ? static_cast<std::size_t>(book->CurrentFallingIndex()) : 0;
             // A loss leaves the avatar where it stood for the page that hit it.
             const std::size_t known = landed + (game->InGameState(GS::DEAD) ? 1 : 0);
             if (game->InGameState(GS::PLAYING) || ended) {

@@ -30,14 +30,16 @@ int main(int argc, char** argv) {
         return std::string();
     });
     parser.Value("--seed", "S  seed of the random source (default: 1)", [&search](const std::string& v) {
-        return app::OptionParser::ReadNumber(v, search.seed) ? std::string()
-                                                              : std::string("--seed takes a whole number from 0 up");
+        return app::OptionParser::ReadNumber(v, search.seed)
+                   ? std::string()
+                   : std::string("--seed takes a whole number from 0 up");
     });
     parser.Value("--wait", "SECONDS  how long the start screen stays up before the first tap (default: 0)",
                  [&search](const std::string& v) {
                      char* end = nullptr;
                      search.startWait = std::strtof(v.c_str(), &end);
-                     if (v.empty() || *end != '\0' || !(search.startWait >= 0.0f && search.startWait <= 600.0f)) {
+                     if (v.empty() || *end != '\0' ||
+                         !(search.startWait >= 0.0f && search.startWait <= 600.0f)) {
                          return std::string("--wait takes seconds from 0 to 600");
                      }
                      return std::string();
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
                      search.contentDir = v;
                      return std::string();
                  });
-    parser.Flag("--lose", "find a run that walks into an obstacle instead", [&search] { search.lose = true; });
+    parser.Flag("--lose", "find a run that walks into an obstacle instead",
+                [&search] { search.lose = true; });
     parser.Flag("--still", "play the level without steering at all", [&search] { search.still = true; });
     parser.Flag("--help", "show this text", [&help] { help = true; });
     const std::string usage = "usage: topple_solver [options]\n";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,18 +85,59 @@ TEST_P(WinningReplay, WinsFromTheStartOverlayAndBuildsTheNextLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, WinningReplay,
-                         ::testing::Values(Level{"book", 1}, Level{"book", 2}, Level{"book", 3},
-                                           Level{"book", 4}, Level{"book", 5}, Level{"book", 6},
-                                           Level{"runner", 1}, Level{"runner", 2}, Level{"runner", 3},
-                                           Level{"runner", 4}, Level{"runner", 5}, Level{"runner", 6}),
+// The stored replays by their labels: KIND_N wins level N, KIND_lose loses; anything else is an
+// unlabelled replay.
+struct Stored {
+    std::vector<Level> winning;
+    std::vector<std::string> losing;
+    std::vector<std::string> unlabelled;
+};
+
+const Stored& StoredReplays() {
+    static const Stored stored = [] {
+        Stored found;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(topple::test::ContentDir() / "replays")) {
+            const std::string name = entry.path().stem().string();
+            const std::size_t cut = name.rfind('_');
+            const std::string kind = name.substr(0, cut);
+            const std::string label = cut == std::string::npos ? "" : name.substr(cut + 1);
+            int number = 0;
+            const bool known = entry.path().extension() == ".json" && (kind == "book" || kind == "runner");
+            if (known && label == "lose") {
+                found.losing.push_back(kind);
+            } else if (known &&
+                       std::from_chars(label.data(), label.data() + label.size(), number).ptr ==
+                           label.data() + label.size() &&
+                       number > 0) {
+                found.winning.push_back({kind == "book" ? "book" : "runner", number});
+            } else {
+                found.unlabelled.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(found.winning.begin(), found.winning.end(), [](const Level& a, const Level& b) {
+            return std::string(a.kind) != b.kind ? std::string(a.kind) < b.kind : a.number < b.number;
+        });
+        std::sort(found.losing.begin(), found.losing.end());
+        return found;
+    }();
+    return stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStoredReplay, WinningReplay, ::testing::ValuesIn(StoredReplays().winning),
                          [](const auto& info) {
                              return std::string(info.param.kind) + std::to_string(info.param.number);
                          });
 
+TEST(StoredReplays, EachHasALabelAndEveryKindALosingOne) {
+    EXPECT_EQ(StoredReplays().unlabelled, std::vector<std::string>{}) << "named neither KIND_N nor KIND_lose";
+    EXPECT_EQ(StoredReplays().losing, (std::vector<std::string>{"book", "runner"}));
+    EXPECT_GE(StoredReplays().winning.size(), 12u);
+}
+
 TEST(LosingReplay, WalkingIntoAnObstacleLosesAndNextRebuildsTheSameLevel) {
-    for (const char* kind : {"book", "runner"}) {
-        topple::test::ReplayRun run(std::string(kind) + "_lose");
+    for (const std::string& kind : StoredReplays().losing) {
+        topple::test::ReplayRun run(kind + "_lose");
         const std::int32_t level = run.Start().store.at("LEVEL_DATA_KEY");
         const Ending ending = Play(run);
         EXPECT_EQ(ending.state, GS::DEAD) << kind;
