@@ -160,6 +160,7 @@ bool Judge(const Settings& settings, std::ostream& out) {
     const std::vector<std::string> studied = RunTasks(static_cast<int>(levels.size()), settings.workers,
                                                       [&](int i) { return StudyLevel(settings, levels[i]); });
     std::vector<Study> studies;
+    studies.reserve(studied.size());
     for (const std::string& line : studied) {
         studies.push_back(ReadStudy(line));
     }

@@ -191,6 +191,7 @@ private:
             return a.room != b.room ? a.room > b.room : a.distance < b.distance;
         });
         std::vector<glm::vec2> spots;
+        spots.reserve(ranked.size());
         for (const Ranked& each : ranked) {
             spots.push_back(each.spot);
         }
