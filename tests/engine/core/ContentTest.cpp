@@ -229,7 +229,8 @@ TEST_F(Content, AbstractBasesLendTheirFieldsAndTakeAnyDerivedComponent) {
 }
 
 TEST_F(Content, NestedTemplatesAndScenes) {
-    Resource("Common/Page", R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
+    Resource("Common/Page",
+             R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
     folder.Write("scenes/Game.json", R"({"objects": [
         {"name": "Book", "children": [{"template": "Common/Page", "id": "p", "position": [0, 2, 0]},
                                       {"template": "Common/Page", "name": "Second"}]},
