@@ -8,12 +8,14 @@ SECONDS ?= 60
 BUILD ?= release
 PLAYS ?= 3000
 KILLS ?= 1000
+# Where `make install` puts the game: PREFIX/bin/topple, and what it reads in PREFIX/share/topple.
+PREFIX ?= /usr/local
 
 # emscripten's tools find Debian's node modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: setup setup-web build play test test-asan bench fuzz web play-web test-web soak kill-test determinism \
-	format lint clean replays judge
+.PHONY: setup setup-web build play install test test-asan bench fuzz web play-web test-web soak kill-test \
+	determinism format lint clean replays judge
 
 setup:
 	@bash scripts/setup
@@ -29,6 +31,11 @@ play: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple
 	@./build/release/app/topple $(ARGS)
+
+install: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target topple
+	@cmake --install build/release --prefix $(PREFIX)
 
 test: build
 	@ctest --preset dev -j $(JOBS)

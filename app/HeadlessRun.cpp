@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/GameStart.h"
+#include "engine/core/BundledFiles.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Recorder.h"
@@ -12,16 +13,14 @@
 namespace app {
 
 std::filesystem::path FindContentDir(const Options& options, const char* argv0) {
-    if (!options.contentDir.empty()) {
-        return options.contentDir;
-    }
+    // A program started through PATH has only its name in argv[0]; the kernel knows where it is.
     std::error_code error;
-    const std::filesystem::path beside =
-        std::filesystem::weakly_canonical(std::filesystem::path(argv0), error).parent_path() / "content";
-    if (!error && std::filesystem::is_directory(beside / "scenes", error)) {
-        return beside;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        program = argv0;
     }
-    return TOPPLE_CONTENT_DIR;
+    engine::SetBundled(engine::FindBundledFolders(program));
+    return options.contentDir.empty() ? engine::Bundled().content : options.contentDir;
 }
 
 int RunHeadless(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,

@@ -10,6 +10,8 @@ namespace app {
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr int kDefaultHeadlessFrames = 600;
 
+// Finds the program's content, fonts and pictures (engine/core/BundledFiles.h) and keeps them as
+// the bundled folders; returns the content folder, --content-dir when given.
 std::filesystem::path FindContentDir(const Options& options, const char* argv0);
 
 // Returns the process exit code; the state line goes to `out`, problems to `err`.

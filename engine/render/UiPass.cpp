@@ -1,5 +1,6 @@
 #include "engine/render/UiPass.h"
 
+#include "engine/core/BundledFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderSystem.h"
@@ -39,7 +40,7 @@ void Premultiply(Image& image) {
 } // namespace
 
 std::filesystem::path UiPass::BuiltPictureFolder() {
-    return TOPPLE_ATLAS_PICTURE_DIR;
+    return Bundled().pictures;
 }
 
 void UiPass::Draw() {

@@ -40,7 +40,7 @@ public:
 
     // Where sprite pictures are read from, first match winning.
     void SetPictureFolders(std::vector<std::filesystem::path> folders) { m_folders = std::move(folders); }
-    // The build's folder of packed atlas pictures.
+    // Where the packed atlas pictures the program ships are read from (engine/core/BundledFiles.h).
     static std::filesystem::path BuiltPictureFolder();
 
     // Fills the batch from the world's canvases; screen units map to `pixelsPerUnit` pixels.

@@ -1,5 +1,6 @@
 #include "engine/text/Font.h"
 
+#include "engine/core/BundledFiles.h"
 #include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
@@ -81,7 +82,7 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, std::s
 }
 
 std::filesystem::path Font::BundledFolder() {
-    return TOPPLE_FONT_DIR;
+    return Bundled().fonts;
 }
 
 std::shared_ptr<const Font> Font::Default(bool bold) {

@@ -41,7 +41,7 @@ public:
     // The fonts the build ships (DejaVu Sans and its bold face), loaded once; null with an error
     // line when the file is missing.
     static std::shared_ptr<const Font> Default(bool bold = false);
-    // Where the build keeps the fonts it ships.
+    // Where the fonts the program ships are read from (engine/core/BundledFiles.h).
     static std::filesystem::path BundledFolder();
 
     LineMetrics Metrics(float size) const;

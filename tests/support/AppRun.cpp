@@ -9,7 +9,11 @@
 namespace topple::test {
 
 RunResult RunApp(const std::string& arguments, const std::string& prefix) {
-    const std::string command = prefix + " " + AppPath().string() + " " + arguments + " 2>&1";
+    return RunProgram(AppPath().string(), arguments, prefix);
+}
+
+RunResult RunProgram(const std::string& program, const std::string& arguments, const std::string& prefix) {
+    const std::string command = prefix + " " + program + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return {-1, "popen failed"};

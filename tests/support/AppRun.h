@@ -12,6 +12,9 @@ struct RunResult {
 
 // `prefix` goes before the program (for example "env -u DISPLAY").
 RunResult RunApp(const std::string& arguments, const std::string& prefix = "");
+// The same for the program at `program` (a copy of `topple`, for example).
+RunResult RunProgram(const std::string& program, const std::string& arguments,
+                     const std::string& prefix = "");
 
 // The last line of what a run printed (a headless run's state line), without its newline.
 std::string LastLine(const std::string& out);
