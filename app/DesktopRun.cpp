@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/PlatformRun.h"
+#include "engine/core/StepPacer.h"
 #include "engine/platform/GlfwPlatform.h"
 #include "engine/platform/OffscreenPlatform.h"
 
@@ -36,7 +37,7 @@ int RunOffscreen(const Options& options, const std::filesystem::path& contentDir
     }
     std::string why;
     std::unique_ptr<engine::OffscreenPlatform> offscreen = engine::OffscreenPlatform::Open(
-        {engine::kHeadlessScreen.width, engine::kHeadlessScreen.height}, kReplayStep, why);
+        {engine::kHeadlessScreen.width, engine::kHeadlessScreen.height}, engine::kFixedStep, why);
     if (!offscreen) {
         err << "topple: nothing to draw with for --capture (" << why << ")\n";
         return 1;

@@ -2,8 +2,30 @@
 
 #include "app/OptionParser.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
 namespace app {
 namespace {
+
+// Seconds separated by commas, each above 0 and at most a minute.
+bool ReadFrameTimes(const std::string& text, std::vector<float>& out) {
+    out.clear();
+    std::istringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        // The browser's library reads no floats with from_chars; the program never changes its locale.
+        char* end = nullptr;
+        const float seconds = item.empty() ? 0.0f : std::strtof(item.c_str(), &end);
+        if (item.empty() || end != item.c_str() + item.size() || !std::isfinite(seconds) || seconds <= 0.0f ||
+            seconds > 60.0f) {
+            return false;
+        }
+        out.push_back(seconds);
+    }
+    return !out.empty() && text.back() != ',';
+}
 
 // The game's options, reading into `o`.
 OptionParser GameOptions(Options& o) {
@@ -56,6 +78,16 @@ OptionParser GameOptions(Options& o) {
                  path(o.record));
     parser.Value("--capture", "DIR  write the last frame of a --frames run to DIR/SCENE_N.png",
                  path(o.capture));
+    parser.Value("--frame-times",
+                 "T1,T2,...  count the frames of a window or page as these seconds, in turn, instead of the "
+                 "clock's (for tests)",
+                 [&o](const std::string& v) {
+                     if (!ReadFrameTimes(v, o.frameTimes)) {
+                         return std::string(
+                             "--frame-times takes seconds above 0 (at most 60) separated by commas");
+                     }
+                     return std::string();
+                 });
     parser.Value("--content-dir", "DIR  read scenes and templates from DIR (default: the installed content)",
                  path(o.contentDir));
     return parser;

@@ -1,6 +1,7 @@
 #include "app/PlatformRun.h"
 
 #include "app/GameStart.h"
+#include "engine/core/StepPacer.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Recorder.h"
@@ -42,7 +43,9 @@ struct PlatformSession::State {
     std::uint64_t seed = 1;
     engine::Recorder* recorder = nullptr;
     engine::RenderSystem* render = nullptr;
-    bool replaying = false;
+    engine::StepPacer pacer;
+    // The next of options.frameTimes to use.
+    std::size_t nextFrameTime = 0;
     int frame = 0;
     bool finished = false;
     int exitCode = 0;
@@ -78,7 +81,6 @@ std::shared_ptr<PlatformSession> PlatformSession::Start(engine::Platform& platfo
     }
     state->render = &world.GetSystem<engine::RenderSystem>();
     state->render->Attach(platform, contentDir);
-    state->replaying = !options.replay.empty();
     exitCode = 0;
     return std::shared_ptr<PlatformSession>(new PlatformSession(std::move(state)));
 }
@@ -99,14 +101,24 @@ bool PlatformSession::Frame(float delta) {
     if (s.finished) {
         return false;
     }
-    const auto start = std::chrono::steady_clock::now();
-    s.world.Step(s.replaying ? kReplayStep : delta);
-    ++s.frame;
-    if (s.world.GetSystem<engine::InputSystem>().KeyDown(engine::Key::F3)) {
-        s.render->SetOverlayVisible(!s.render->OverlayVisible());
+    if (!s.options.frameTimes.empty()) {
+        delta = s.options.frameTimes[s.nextFrameTime];
+        s.nextFrameTime = (s.nextFrameTime + 1) % s.options.frameTimes.size();
     }
+    const auto start = std::chrono::steady_clock::now();
+    const int steps = s.pacer.Advance(delta);
+    bool last = false;
+    for (int i = 0; i < steps && !last; ++i) {
+        s.world.Step(engine::kFixedStep, engine::World::FrameDrawing::Skip);
+        ++s.frame;
+        if (s.world.GetSystem<engine::InputSystem>().KeyDown(engine::Key::F3)) {
+            s.render->SetOverlayVisible(!s.render->OverlayVisible());
+        }
+        last = s.options.frames > 0 && s.frame >= s.options.frames;
+    }
+    // Every shown frame is drawn, also one that brought no step (a screen faster than the steps).
+    s.world.Draw();
     s.render->FinishFrame();
-    const bool last = s.options.frames > 0 && s.frame >= s.options.frames;
     if (last && !s.options.capture.empty()) {
         const std::filesystem::path file =
             s.options.capture / (s.world.SceneName() + "_" + std::to_string(s.frame) + ".png");

@@ -15,9 +15,6 @@ class Platform;
 
 namespace app {
 
-// A replay counts frames, so it plays at the step it was recorded with; headless runs use it too.
-inline constexpr float kReplayStep = 1.0f / 60.0f;
-
 // One run of the game on a platform: the world, its input (live or a replay, maybe recorded) and
 // its renderer. Everything the frames use lives here, on the heap, because a browser keeps calling
 // frames after the function that started them has gone.
@@ -32,7 +29,8 @@ public:
     PlatformSession(const PlatformSession&) = delete;
     PlatformSession& operator=(const PlatformSession&) = delete;
 
-    // Runs frames until the frame count is reached or the platform's loop ends, then finishes.
+    // Runs until the frame count (of simulation steps) is reached or the platform's loop ends, then
+    // finishes. Each frame the platform shows runs the fixed steps its real time covers, then draws.
     // Returns the exit code; a browser returns from this only once the page stops the loop.
     int Run();
     // The line a run with --frames ends with: scene, frames, seed, objects, hash, draw calls and

@@ -79,22 +79,22 @@ void World::AtEndOfFrame(std::function<void()> callback) {
     m_endOfFrame.push_back(std::move(callback));
 }
 
-void World::Step(float unscaledDelta) {
+void World::RunPhase(void (System::*phase)()) {
+    // Systems created during a phase join from the next phase on.
+    m_systemScratch.clear();
+    for (const auto& system : m_systems) {
+        m_systemScratch.push_back(system.get());
+    }
+    for (std::size_t i = 0; i < m_systemScratch.size(); ++i) {
+        (m_systemScratch[i]->*phase)();
+    }
+}
+
+void World::Step(float unscaledDelta, FrameDrawing drawing) {
     m_inFrame = true;
     m_clock.Advance(unscaledDelta);
 
-    // Systems created during a phase join from the next phase on.
-    auto eachSystem = [this](void (System::*phase)()) {
-        m_systemScratch.clear();
-        for (const auto& system : m_systems) {
-            m_systemScratch.push_back(system.get());
-        }
-        for (std::size_t i = 0; i < m_systemScratch.size(); ++i) {
-            (m_systemScratch[i]->*phase)();
-        }
-    };
-
-    eachSystem(&System::ReadInput);
+    RunPhase(&System::ReadInput);
 
     while (!m_startQueue.empty()) {
         m_startSpare.swap(m_startQueue);
@@ -117,8 +117,8 @@ void World::Step(float unscaledDelta) {
         }
     }
 
-    eachSystem(&System::StepPhysics);
-    eachSystem(&System::Animate);
+    RunPhase(&System::StepPhysics);
+    RunPhase(&System::Animate);
 
     const std::size_t lateCount = m_lateList.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
@@ -136,13 +136,21 @@ void World::Step(float unscaledDelta) {
         ReplaceScene(name);
     }
 
-    eachSystem(&System::Draw);
+    if (drawing == FrameDrawing::Draw) {
+        RunPhase(&System::Draw);
+    }
 
     m_endOfFrameSpare.swap(m_endOfFrame);
     for (std::size_t i = 0; i < m_endOfFrameSpare.size(); ++i) {
         m_endOfFrameSpare[i]();
     }
     m_endOfFrameSpare.clear();
+    m_inFrame = false;
+}
+
+void World::Draw() {
+    m_inFrame = true;
+    RunPhase(&System::Draw);
     m_inFrame = false;
 }
 

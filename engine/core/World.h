@@ -51,7 +51,7 @@ struct WorldSettings {
 //   7. OnLateUpdate;
 //   8. objects and components marked for destruction are destroyed;
 //   9. a requested scene load happens;
-//  10. systems draw (Draw: the scene, then the UI);
+//  10. systems draw (Draw: the scene, then the UI), unless the host draws once after several steps;
 //  11. end-of-frame callbacks run.
 //
 // The scene's components are indexed by type: the first query for a type makes its bucket with
@@ -148,8 +148,12 @@ public:
     }
     std::vector<GameObject*> RootObjects() const;
 
-    // Runs one frame of `unscaledDelta` seconds.
-    void Step(float unscaledDelta);
+    // Runs one frame of `unscaledDelta` seconds; a live host that runs several steps per drawn
+    // frame skips the drawing and calls Draw after the last.
+    enum class FrameDrawing { Draw, Skip };
+    void Step(float unscaledDelta, FrameDrawing drawing = FrameDrawing::Draw);
+    // Draws the world as the last step left it (the Draw phase alone), between steps.
+    void Draw();
     // Runs `frames` frames of the fixed step.
     void Run(int frames, float step = 1.0f / 60.0f);
 
@@ -224,6 +228,7 @@ private:
         }
     }
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
+    void RunPhase(void (System::*phase)());
     Component* CloneFor(const Component& component, Transform* parent);
 
     // Lifecycle plumbing shared by activation, enabling and destruction.

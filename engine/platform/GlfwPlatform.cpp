@@ -5,7 +5,6 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
 #include <optional>
 
 namespace engine {
@@ -175,16 +174,25 @@ GlfwPlatform::~GlfwPlatform() {
 
 void GlfwPlatform::Run(const FrameFunction& frame) {
     double last = glfwGetTime();
-    float delta = 1.0f / 60.0f;
     while (glfwWindowShouldClose(m_window) == GLFW_FALSE) {
         glfwPollEvents();
+        if (glfwGetWindowAttrib(m_window, GLFW_ICONIFIED) == GLFW_TRUE) {
+            // A minimised window sleeps until the window system has news, and the time it slept
+            // never reaches the game.
+            while (glfwGetWindowAttrib(m_window, GLFW_ICONIFIED) == GLFW_TRUE &&
+                   glfwWindowShouldClose(m_window) == GLFW_FALSE) {
+                glfwWaitEvents();
+            }
+            last = glfwGetTime();
+            continue;
+        }
+        const double now = glfwGetTime();
+        const auto delta = static_cast<float>(now - last);
+        last = now;
         if (!frame(delta)) {
             break;
         }
         glfwSwapBuffers(m_window);
-        const double now = glfwGetTime();
-        delta = std::min(static_cast<float>(now - last), kMaxDelta);
-        last = now;
     }
 }
 

@@ -19,9 +19,8 @@ public:
     GlfwPlatform(const GlfwPlatform&) = delete;
     GlfwPlatform& operator=(const GlfwPlatform&) = delete;
 
-    // A frame that follows a stall (a dragged window, a breakpoint) counts as at most kMaxDelta,
-    // so the game does not leap.
-    static constexpr float kMaxDelta = 0.1f;
+    // Each frame gets the real time since the one before; while the window is minimised no frames
+    // run, and the first one after gets only the time since it came back.
     void Run(const FrameFunction& frame) override;
 
     bool HasGraphics() const override { return true; }

@@ -26,13 +26,14 @@ struct WindowSettings {
 // back end's context (OpenGL ES 3.0 on desktop, WebGL 2 in a browser) is current.
 class Platform {
 public:
-    // Returns false to end the loop. `deltaSeconds` is the time since the previous frame.
+    // Returns false to end the loop. `deltaSeconds` is the real time since the previous frame, less
+    // any time the game was hidden (a minimised window, a page in the background).
     using FrameFunction = std::function<bool(float deltaSeconds)>;
 
     virtual ~Platform() = default;
 
     // Calls `frame` once per displayed frame until it returns false or the user closes the window,
-    // presenting what it drew after each call.
+    // presenting what it drew after each call; no frames are called while the game is hidden.
     virtual void Run(const FrameFunction& frame) = 0;
 
     // True when a GL ES 3.0 context is current and frames are shown.

@@ -69,6 +69,7 @@ struct WebPlatform::Shared : HostEvents {
     FrameFunction frame;
     double lastFrameMs = 0.0;
     bool running = false;
+    bool hidden = false;
 
     // Sizes the canvas to its place on the page at the device's pixel ratio.
     void Resize() {
@@ -172,11 +173,22 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
     return scrolls ? EM_TRUE : EM_FALSE;
 }
 
+// A hidden page runs no frames; when it shows again the time it was away is dropped.
+EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event, void* data) {
+    WebPlatform::Shared& shared = SharedOf(data);
+    shared.hidden = event->hidden != 0;
+    shared.lastFrameMs = emscripten_get_now();
+    return EM_FALSE;
+}
+
 void RunFrame(void* data) {
     WebPlatform::Shared& shared = SharedOf(data);
     const double now = emscripten_get_now();
-    const float delta =
-        std::clamp(static_cast<float>((now - shared.lastFrameMs) / 1000.0), 0.0f, WebPlatform::kMaxDelta);
+    if (shared.hidden) {
+        shared.lastFrameMs = now;
+        return;
+    }
+    const auto delta = static_cast<float>(std::max(0.0, now - shared.lastFrameMs) / 1000.0);
     shared.lastFrameMs = now;
     shared.Resize();
     if (!shared.frame(delta)) {
@@ -222,6 +234,11 @@ WebPlatform::WebPlatform(int context, const WindowSettings& settings) : m_shared
     emscripten_set_mouseleave_callback(kCanvas, data, EM_TRUE, OnMouseLeave);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, data, EM_TRUE, OnKey);
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) {
+        m_shared->hidden = visibility.hidden != 0;
+    }
+    emscripten_set_visibilitychange_callback(data, EM_FALSE, OnVisibility);
 }
 
 WebPlatform::~WebPlatform() {

@@ -16,8 +16,8 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    // A frame after a hidden tab or a stall counts as at most kMaxDelta, so the game does not leap.
-    static constexpr float kMaxDelta = 0.1f;
+    // Frames get the real time since the one before; a hidden page runs none, and the time it was
+    // hidden is not counted.
     // Hands the loop to the browser and does not return: the page calls `frame` once per animation
     // frame from then on, until it returns false. The caller's stack is gone by then, so what
     // `frame` uses, and this platform, must live on the heap.
