@@ -49,6 +49,10 @@ TEST(HeadlessApp, BadCommandLinesFailWithAClearMessage) {
         {"--headless --scene ../../etc/passwd --frames 1", 1, "topple: no scene \"../../etc/passwd\" in "},
         {"--headless --scene Boot --replay /nonexistent/r.json", 1, "topple: /nonexistent/r.json: not found"},
         {"--headless --replay", 2, "topple: --replay needs a value"},
+        {"--frame-times 0.016,,0.03", 2, "topple: --frame-times takes seconds above 0 (at most 60) separated"},
+        {"--frame-times 0.016,0", 2, "topple: --frame-times takes seconds above 0 (at most 60) separated"},
+        {"--frame-times nan", 2, "topple: --frame-times takes seconds above 0 (at most 60) separated"},
+        {"--frame-times 0.016,", 2, "topple: --frame-times takes seconds above 0 (at most 60) separated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
