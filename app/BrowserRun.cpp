@@ -23,7 +23,8 @@ int RunInBrowser(const Options& options, const std::filesystem::path& contentDir
     std::string why;
     // The loop outlives this function, and so must the platform it draws on.
     static std::unique_ptr<engine::WebPlatform> page;
-    page = engine::WebPlatform::Open(engine::WindowSettings{}, why);
+    // A run that stops after a number of frames leaves its last picture to be looked at.
+    page = engine::WebPlatform::Open(engine::WindowSettings{.keepPicture = options.frames > 0}, why);
     if (!page) {
         err << "topple: " << why << "\n";
         return 1;

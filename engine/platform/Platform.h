@@ -19,6 +19,9 @@ struct WindowSettings {
     bool resizable = true;
     // Width over height of the game's picture; a wider surface gets bars at the sides.
     float aspect = 9.0f / 16.0f;
+    // Keeps each shown picture readable until the next is drawn, for a reader outside the frame (a
+    // browser copies the picture every frame for it). Readers inside the frame need none of it.
+    bool keepPicture = false;
 };
 
 // A back end owns the main loop, because a browser runs it for us and a desktop window runs its own.

@@ -208,8 +208,8 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(const WindowSettings& settings, s
     attributes.antialias = EM_TRUE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
-    // A capture reads the picture back after the frame is drawn.
-    attributes.preserveDrawingBuffer = EM_TRUE;
+    // The game's own readers (a screenshot, a capture) read the picture in the frame that drew it.
+    attributes.preserveDrawingBuffer = settings.keepPicture ? EM_TRUE : EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) {
         error = "this browser offers no WebGL 2";

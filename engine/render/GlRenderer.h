@@ -1,8 +1,9 @@
 // Draws a RenderPlan and sprite batches with OpenGL ES 3.0 into the current context, keeps the GPU
-// copies of meshes and textures, counts draw calls and reads finished frames back.
+// copies of meshes and textures, counts draw calls and GL calls and reads finished frames back.
 #pragma once
 
 #include "engine/platform/Viewport.h"
+#include "engine/render/GlState.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderPlan.h"
 #include "engine/render/SpriteBatch.h"
@@ -34,35 +35,48 @@ public:
     // The UI's quads, whose screen of `screenSize` units fills the viewport.
     void Draw(const UiBatch& batch, glm::vec2 screenSize);
     int DrawCalls() const { return m_drawCalls; }
+    // GL calls of the frame so far, counting every call a frame makes (none of the one-time set-up
+    // when the renderer is made).
+    int GlCalls() const { return static_cast<int>(m_state.Calls() - m_callsAtFrameStart); }
 
     // The picture in the viewport of `framebuffer`, rows from the top, fully opaque.
     Image ReadPixels(unsigned int framebuffer) const;
 
 private:
     struct GpuMesh;
-    struct Texture;
-    struct Program;
+    // A batch's vertex array: the mesh's vertices and indices and the instances at `first` of the
+    // instance buffer, pointed again only when the batch in its place changes.
+    struct BatchArray {
+        unsigned int vao = 0;
+        const GpuMesh* mesh = nullptr;
+        std::uint32_t first = 0;
+    };
 
     void DrawPass(const RenderPlan& plan, const CameraPass& pass);
     void DrawBatches(const RenderPlan& plan, const CameraPass& pass, bool transparent);
+    const BatchArray& ArrayFor(std::uint32_t index, const MeshBatch& batch);
     const GpuMesh& Upload(const Mesh& mesh);
+    void Stream(unsigned int buffer, const void* data, std::size_t bytes);
     unsigned int TextureFor(const RenderPlan& plan, int index);
     unsigned int AtlasTexture(const GlyphAtlas& atlas);
     unsigned int PictureTexture(const Image& picture);
     unsigned int PageTexture(const GlyphPage& page);
     void Count() { ++m_drawCalls; }
+    void SetClearColor(glm::vec3 color);
 
     std::filesystem::path m_contentDir;
     // False when a shader did not build (the log says why); nothing is drawn then.
     bool m_ready = false;
-    std::unique_ptr<Program> m_mesh;
-    std::unique_ptr<Program> m_shadow;
-    std::unique_ptr<Program> m_sky;
-    std::unique_ptr<Program> m_line;
-    std::unique_ptr<Program> m_sprite;
-    std::unique_ptr<Program> m_ui;
+    GlState m_state;
+    std::unique_ptr<GlProgram> m_mesh;
+    std::unique_ptr<GlProgram> m_shadow;
+    std::unique_ptr<GlProgram> m_sky;
+    std::unique_ptr<GlProgram> m_line;
+    std::unique_ptr<GlProgram> m_sprite;
+    std::unique_ptr<GlProgram> m_ui;
 
     std::unordered_map<int, std::unique_ptr<GpuMesh>> m_meshes;
+    std::vector<BatchArray> m_batchArrays;
     std::unordered_map<std::string, unsigned int> m_textures;
     std::unordered_map<const void*, unsigned int> m_atlases;
     std::unordered_map<const Image*, unsigned int> m_pictures;
@@ -83,14 +97,13 @@ private:
     unsigned int m_emptyVao = 0;
     unsigned int m_uiBuffer = 0;
     unsigned int m_uiVao = 0;
-    std::size_t m_instanceCapacity = 0;
-    std::size_t m_shadowCapacity = 0;
-    std::size_t m_lineCapacity = 0;
-    std::size_t m_spriteCapacity = 0;
-    std::size_t m_uiCapacity = 0;
+    // Where the shadow array's instances start, in shadows; -1 before it is first pointed.
+    std::int64_t m_shadowFirst = -1;
+    glm::vec3 m_clearColor{-1.0f};
 
     PixelRect m_viewport;
     int m_drawCalls = 0;
+    std::int64_t m_callsAtFrameStart = 0;
 };
 
 } // namespace engine

@@ -108,7 +108,9 @@ void RenderPlan::PlanMeshes(const Camera& camera, CameraPass& pass) {
         instance.model = renderer->GetTransform().LocalToWorldMatrix();
         instance.color = renderer->GetColor().ToVec4();
         instance.edgeColor = renderer->EdgeColor().ToVec4();
-        instance.params = {std::clamp(renderer->Gradient(), 0.0f, 1.0f), renderer->Lit() ? 1.0f : 0.0f, 0, 0};
+        const Bounds& bounds = mesh.GetBounds();
+        instance.params = {std::clamp(renderer->Gradient(), 0.0f, 1.0f), renderer->Lit() ? 1.0f : 0.0f,
+                           bounds.min.y, bounds.Size().y > 1e-6f ? 1.0f / bounds.Size().y : 0.0f};
         const bool transparent = instance.color.a < 0.999f;
         const auto texture = static_cast<std::uint64_t>(TextureIndex(renderer->Texture()) & 0xffff);
         const std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |

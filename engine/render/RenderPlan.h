@@ -24,7 +24,7 @@ struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
     glm::vec4 edgeColor{0.0f};
-    glm::vec4 params{0.0f}; // x: gradient, y: lit
+    glm::vec4 params{0.0f}; // x: gradient, y: lit, z: the mesh's lowest y, w: 1 over its height
 };
 
 struct ShadowInstance {

@@ -83,6 +83,10 @@ void RenderSystem::FinishFrame() {
     }
 }
 
+int RenderSystem::GlCalls() const {
+    return m_gl ? m_gl->GlCalls() : 0;
+}
+
 Image RenderSystem::ReadFrame() const {
     return m_gl ? m_gl->ReadPixels(m_platform->ReadableFramebuffer()) : Image();
 }

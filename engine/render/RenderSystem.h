@@ -52,6 +52,8 @@ public:
     // Draw calls of the frame so far (of the last one, between frames): issued with graphics,
     // planned without.
     int DrawCalls() const { return m_drawCalls; }
+    // GL calls of the frame so far (of the last one, between frames); 0 without graphics.
+    int GlCalls() const;
 
     // The app shows and hides the overlay (F3 on the desktop); drawing reads no input.
     bool OverlayVisible() const { return m_overlayVisible; }

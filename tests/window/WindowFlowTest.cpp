@@ -5,6 +5,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/flow/Consts.h"
 #include "game/flow/InitScene.h"
+#include "game/flow/MainGameManager.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/FrameStep.h"
 #include "tests/support/Pixels.h"
@@ -242,6 +243,34 @@ TEST_F(WindowFlow, TheFinishPanelIsOnScreenAfterAReplaysResult) {
         m_world.reset();
         m_window.reset();
     }
+}
+
+// The renderer keeps a level's frame lean: its vertex arrays, uniforms and switches are set once and
+// changed only when they change, so a frame's GL calls stay within a few per draw.
+TEST_F(WindowFlow, AFrameOfLevel6MakesAtMostSixGlCallsPerDraw) {
+    Start("book_6");
+    const auto playing = [] {
+        const MainGameManager* manager = MainGameManager::Instance();
+        return manager != nullptr && manager->InGameState(MainGameManager::GAME_STATE::PLAYING);
+    };
+    for (int frame = 0; frame < 4000 && !playing(); ++frame) {
+        Skip(1);
+    }
+    ASSERT_TRUE(playing());
+    Skip(60);
+    auto& render = m_world->GetSystem<engine::RenderSystem>();
+    int calls = 0;
+    int draws = 0;
+    const int first = m_frames;
+    // The first frames make the GPU copies of meshes and textures.
+    Draw(40, [&](int frame, const engine::Image&) {
+        if (frame > first + 10) {
+            calls += render.GlCalls();
+            draws += render.DrawCalls();
+        }
+    });
+    ASSERT_GT(draws, 0);
+    EXPECT_LE(static_cast<double>(calls) / draws, 6.0) << calls << " GL calls for " << draws << " draws";
 }
 
 } // namespace

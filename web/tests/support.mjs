@@ -86,8 +86,10 @@ export async function waitFor(page, test, timeout = 60000) {
 }
 
 // How many pixels of the canvas's rectangle [x0, x1) x [y0, y1) (rows from the top) pass `kind`.
+// The canvas is read in an animation frame, after the game has drawn it and before the page shows
+// it: the game keeps no drawing buffer from one frame to the next.
 export function count(page, kind, x0, y0, x1, y1) {
-  return page.evaluate(([kind, x0, y0, x1, y1]) => {
+  return page.evaluate(([kind, x0, y0, x1, y1]) => new Promise((resolve) => requestAnimationFrame(() => {
     const tests = {
       white: (r, g, b) => r > 240 && g > 240 && b > 240,
       black: (r, g, b) => r + g + b < 30,
@@ -105,6 +107,45 @@ export function count(page, kind, x0, y0, x1, y1) {
     for (let i = 0; i < data.length; i += 4) {
       n += tests[kind](data[i], data[i + 1], data[i + 2]) ? 1 : 0;
     }
-    return n;
-  }, [kind, x0, y0, x1, y1]);
+    resolve(n);
+  })), [kind, x0, y0, x1, y1]);
+}
+
+// An init script (context.addInitScript) that counts the page's WebGL 2 calls in `window.webglCalls`:
+// every method of the context, the draws among them, and the calls by name.
+export function countWebGlCalls() {
+  const tally = { calls: 0, draws: 0, byName: {} };
+  window.webglCalls = tally;
+  const draws = new Set(['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced',
+                         'drawRangeElements']);
+  const methods = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(methods)) {
+    const original = Object.getOwnPropertyDescriptor(methods, name).value;
+    if (typeof original !== 'function' || name === 'constructor') {
+      continue;
+    }
+    const draw = draws.has(name);
+    methods[name] = function (...args) {
+      tally.calls += 1;
+      tally.draws += draw ? 1 : 0;
+      tally.byName[name] = (tally.byName[name] ?? 0) + 1;
+      return original.apply(this, args);
+    };
+  }
+}
+
+// The WebGL calls of the page's next `frames` animation frames (countWebGlCalls must be installed).
+export function webGlCallsOver(page, frames) {
+  return page.evaluate(async (frames) => {
+    const tally = window.webglCalls;
+    const next = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    await next();
+    tally.calls = 0;
+    tally.draws = 0;
+    tally.byName = {};
+    for (let i = 0; i < frames; ++i) {
+      await next();
+    }
+    return { calls: tally.calls, draws: tally.draws, byName: { ...tally.byName } };
+  }, frames);
 }

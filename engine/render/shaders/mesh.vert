@@ -7,10 +7,9 @@ layout(location = 3) in float aEdge;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEdgeColor;
-layout(location = 10) in vec4 iParams; // x: gradient, y: lit
+layout(location = 10) in vec4 iParams; // x: gradient, y: lit, z: the mesh's lowest y, w: 1 over its height
 
 uniform mat4 uViewProjection;
-uniform vec2 uHeightRange; // the mesh's lowest y, and 1 over its height
 
 out vec3 vNormal;
 out vec2 vUv;
@@ -22,7 +21,7 @@ void main() {
     mat3 normalMatrix = transpose(inverse(mat3(iModel)));
     vNormal = normalMatrix * aNormal;
     vUv = aUv;
-    float height = clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0);
+    float height = clamp((aPosition.y - iParams.z) * iParams.w, 0.0, 1.0);
     vec3 base = mix(iColor.rgb, iEdgeColor.rgb, aEdge * iEdgeColor.a);
     vColor = vec4(base * (1.0 - iParams.x * (1.0 - height)), iColor.a);
     vLit = iParams.y;
