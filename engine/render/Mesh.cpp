@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr int kMaxSegments = 64;
+// 32 by 32 spikes make 24,576 vertices, inside the 16-bit indices.
+constexpr int kMaxSpikesAcross = 32;
 
 std::atomic<int> g_nextMeshId{1};
 
@@ -24,7 +26,8 @@ const bool g_shapeNames = RegisterEnum<MeshShape>({{"Box", MeshShape::Box},
                                                    {"Sphere", MeshShape::Sphere},
                                                    {"Capsule", MeshShape::Capsule},
                                                    {"Cone", MeshShape::Cone},
-                                                   {"Page", MeshShape::Page}});
+                                                   {"Page", MeshShape::Page},
+                                                   {"Spikes", MeshShape::Spikes}});
 
 int SegmentsOr(int segments, int fallback, int least) {
     return std::clamp(segments > 0 ? segments : fallback, least, kMaxSegments);
@@ -239,6 +242,49 @@ void BuildCone(Mesh& mesh, glm::vec3 half, int segments) {
     Cap(mesh, -half.y, -1.0f, {half.x, half.z}, segments);
 }
 
+// Each spike is a pair of four-sided pyramids sharing their base in the plane z = 0, lit like a
+// cone of four facets: smooth round its base, the tip lit as the middle of each facet; v runs from
+// the base (0) to the tip (1).
+void BuildSpikes(Mesh& mesh, glm::vec3 half, int columns, int rows) {
+    constexpr float kBaseFill = 0.3f; // half of the base, as a part of the cell
+    const glm::vec2 cell{2.0f * half.x / static_cast<float>(columns),
+                         2.0f * half.y / static_cast<float>(rows)};
+    const glm::vec2 base = cell * kBaseFill;
+    const auto sideNormal = [&](float phi, float facing) {
+        return glm::normalize(
+            glm::vec3(std::cos(phi) * half.z / base.x, std::sin(phi) * half.z / base.y, facing));
+    };
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const glm::vec3 centre{-half.x + cell.x * (static_cast<float>(column) + 0.5f),
+                                   -half.y + cell.y * (static_cast<float>(row) + 0.5f), 0.0f};
+            for (const float facing : {1.0f, -1.0f}) {
+                const glm::vec3 tip = centre + glm::vec3(0, 0, facing * half.z);
+                for (int k = 0; k < 4; ++k) {
+                    const float phi0 = Angle(k, 4, 2 * math::kPi);
+                    const float phi1 = Angle(k + 1, 4, 2 * math::kPi);
+                    const auto corner = [&](float phi) {
+                        return mesh.Add(
+                            {centre + glm::vec3(base.x * std::cos(phi), base.y * std::sin(phi), 0),
+                             sideNormal(phi, facing),
+                             {phi / (2 * math::kPi), 0}});
+                    };
+                    const std::uint16_t a = corner(phi0);
+                    const std::uint16_t b = corner(phi1);
+                    const std::uint16_t top = mesh.Add({tip,
+                                                        sideNormal((phi0 + phi1) * 0.5f, facing),
+                                                        {(phi0 + phi1) / (4 * math::kPi), 1}});
+                    if (facing > 0) {
+                        mesh.Triangle(a, b, top);
+                    } else {
+                        mesh.Triangle(b, a, top);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The outline of a rectangle with rounded corners in the x-z plane, counter-clockwise in angle
 // from +x towards +z, with the outward direction at every point.
 std::vector<std::pair<glm::vec2, glm::vec2>> RoundedRect(glm::vec2 half, float radius, int segments) {
@@ -394,6 +440,10 @@ std::unique_ptr<Mesh> Mesh::Build(const MeshDesc& desc) {
         BuildPage(*mesh, half, radius, SegmentsOr(desc.segments / 4, 4, 1));
         break;
     }
+    case MeshShape::Spikes:
+        BuildSpikes(*mesh, half, std::clamp(desc.segments, 1, kMaxSpikesAcross),
+                    std::clamp(desc.rows, 1, kMaxSpikesAcross));
+        break;
     }
     if (desc.faceted) {
         mesh->Facet();
@@ -409,7 +459,8 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(const MeshDesc& desc) {
             for (float f : {d.size.x, d.size.y, d.size.z, d.radius}) {
                 h = (h ^ std::hash<float>()(f)) * 0x100000001b3ull;
             }
-            return h ^ (static_cast<std::size_t>(d.segments) << 1) ^ static_cast<std::size_t>(d.faceted);
+            return h ^ (static_cast<std::size_t>(d.segments) << 1) ^ (static_cast<std::size_t>(d.rows) << 9) ^
+                   static_cast<std::size_t>(d.faceted);
         }
     };
     static std::unordered_map<MeshDesc, std::shared_ptr<const Mesh>, Hash> cache;
@@ -442,7 +493,7 @@ std::optional<MeshDesc> LoadMeshDesc(const std::filesystem::path& file, std::str
         return true;
     };
     if (!field("shape", desc.shape) || !field("size", desc.size) || !field("radius", desc.radius) ||
-        !field("segments", desc.segments) || !field("faceted", desc.faceted)) {
+        !field("segments", desc.segments) || !field("faceted", desc.faceted) || !field("rows", desc.rows)) {
         return std::nullopt;
     }
     if (!std::isfinite(desc.size.x) || !std::isfinite(desc.size.y) || !std::isfinite(desc.size.z) ||

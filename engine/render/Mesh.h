@@ -29,19 +29,23 @@ struct Bounds {
     glm::vec3 Size() const { return max - min; }
 };
 
-enum class MeshShape { Box, RoundedBox, Plane, Cylinder, Sphere, Capsule, Cone, Page };
+enum class MeshShape { Box, RoundedBox, Plane, Cylinder, Sphere, Capsule, Cone, Page, Spikes };
 
 // What a procedural mesh is made from. `size` is the full extent along each axis (a plane lies in
 // x and z, facing +y); shapes stand upright along y, centred on the origin. `radius` rounds the
 // corners of a rounded box or a page (0 or less: the shape's own default); `segments` sets how many
 // facets go round a curve (0: the shape's default). `faceted` gives every triangle its own flat
-// normal, for a cut-gem look.
+// normal, for a cut-gem look. Spikes are a field of four-sided spikes on a board's two faces:
+// `segments` across x by `rows` along y (at most 32 each), every one pointing both ways along z
+// from the plane z = 0, its tips at +-size.z / 2, its base filling 60 % of its cell, corners on
+// the cell's axes; drawn through a board, they stand out of both its faces as one mesh.
 struct MeshDesc {
     MeshShape shape = MeshShape::Box;
     glm::vec3 size{1.0f};
     float radius = 0.0f;
     int segments = 0;
     bool faceted = false;
+    int rows = 0;
     friend bool operator==(const MeshDesc&, const MeshDesc&) = default;
 };
 
@@ -82,7 +86,7 @@ public:
 };
 
 // Reads a mesh description file: {"shape": "Cone", "size": [x, y, z], "radius": r, "segments": n,
-// "faceted": false}, every key but "shape" optional. Nothing, with the reason, when it cannot.
+// "faceted": false, "rows": n}, every key but "shape" optional. Nothing, with the reason, when it cannot.
 std::optional<MeshDesc> LoadMeshDesc(const std::filesystem::path& file, std::string& error);
 
 } // namespace engine

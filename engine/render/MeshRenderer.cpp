@@ -13,6 +13,8 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("Segments", &MeshRenderer::m_segments)
         .NonNegative()
         .Field("Faceted", &MeshRenderer::m_faceted)
+        .Field("Rows", &MeshRenderer::m_rows)
+        .NonNegative()
         .Field("Color", &MeshRenderer::m_color)
         .Field("EdgeColor", &MeshRenderer::m_edgeColor)
         .Field("Texture", &MeshRenderer::m_texture)
@@ -27,6 +29,7 @@ void MeshRenderer::SetMeshDesc(const MeshDesc& desc) {
     m_radius = desc.radius;
     m_segments = desc.segments;
     m_faceted = desc.faceted;
+    m_rows = desc.rows;
 }
 
 const Mesh& MeshRenderer::GetMesh() const {

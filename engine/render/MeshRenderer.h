@@ -13,7 +13,7 @@ namespace engine {
 
 class MeshRenderer final : public Component {
 public:
-    MeshDesc GetMeshDesc() const { return {m_mesh, m_size, m_radius, m_segments, m_faceted}; }
+    MeshDesc GetMeshDesc() const { return {m_mesh, m_size, m_radius, m_segments, m_faceted, m_rows}; }
     void SetMeshDesc(const MeshDesc& desc);
     // The shared mesh of the current description, built the first time it is asked for.
     const Mesh& GetMesh() const;
@@ -39,6 +39,7 @@ private:
     float m_radius = 0.0f;
     int m_segments = 0;
     bool m_faceted = false;
+    int m_rows = 0;
     Color m_color = Color::White();
     Color m_edgeColor = Color::Clear();
     std::string m_texture;

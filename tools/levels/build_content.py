@@ -83,7 +83,22 @@ OUTPUT = {}
 
 
 def write(relative, data):
-    OUTPUT[relative] = json.dumps(data, indent=1) + "\n"
+    OUTPUT[relative] = layout(data) + "\n"
+
+
+def layout(value, depth=0):
+    """JSON with one object of the tree a line, its children indented under it."""
+    if isinstance(value, dict) and isinstance(value.get("children", value.get("objects")), list):
+        key = "children" if "children" in value else "objects"
+        head = ", ".join("%s: %s" % (json.dumps(k), inline(v)) for k, v in value.items() if k != key)
+        pad = " " * (2 * depth + 2)
+        items = (",\n").join(pad + layout(child, depth + 1) for child in value[key])
+        return "{%s%s: [\n%s]}" % (head + ", " if head else "", json.dumps(key), items)
+    return inline(value)
+
+
+def inline(value):
+    return json.dumps(value, separators=(", ", ": "))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -145,10 +160,10 @@ def blocked_outside(gaps, short=()):
 
 
 # A tooth looks like a red board studded on both faces with rows of small pyramids, so that it reads
-# as spikes whichever face lands up. Every piece is a unit mesh scaled by its node, so that all the
-# boards share one draw call and all the spikes another.
+# as spikes whichever face lands up: two unit meshes scaled by their nodes, a box and a field of
+# spikes (one mesh for all of them, standing out of both faces), so that all the boards share one
+# draw call and the spike fields of each count of rows and columns another.
 SPIKE_PITCH = 0.75
-SPIKE_BASE = 0.42
 SPIKE_HEIGHT_BOOK = 0.5
 BOARD_DEPTH = 0.1
 
@@ -158,22 +173,14 @@ def unit(shape, color, **extra):
 
 
 def tooth_look(width, length):
-    children = [node("Board", (0, 0, 0), scale=vec(width * 0.94, length, BOARD_DEPTH),
-                     components=[unit("Box", DANGER, Gradient=0.3, EdgeColor=DANGER_SHADOW)])]
+    """The children of a tooth's object, which the page's reveal shows and hides."""
     columns = max(1, int(round(width * 0.94 / SPIKE_PITCH)))
     rows = max(1, int(round(length / SPIKE_PITCH)))
-    step_x = width * 0.94 / columns
-    step_y = length / rows
-    lift = BOARD_DEPTH / 2 + SPIKE_HEIGHT_BOOK / 2
-    for row in range(rows):
-        for column in range(columns):
-            x = -width * 0.47 + step_x * (column + 0.5)
-            y = -length / 2 + step_y * (row + 0.5)
-            for face, turn in ((1, 90), (-1, -90)):
-                children.append(node("Spike", (x, y, face * lift), (turn, 0, 0),
-                                     scale=vec(SPIKE_BASE, SPIKE_HEIGHT_BOOK, SPIKE_BASE),
-                                     components=[unit("Cone", DANGER, Segments=4, Gradient=0.45)]))
-    return node("Look", children=children)
+    return [node("Board", scale=vec(width * 0.94, length, BOARD_DEPTH),
+                 components=[unit("Box", DANGER, Gradient=0.3, EdgeColor=DANGER_SHADOW)]),
+            node("Spikes", scale=vec(width * 0.94, length, 1), components=[
+                mesh("Spikes", (1, 1, BOARD_DEPTH + 2 * SPIKE_HEIGHT_BOOK), DANGER, Segments=columns, Rows=rows,
+                     Gradient=0.45)])]
 
 
 def book_page(name, teeth, tint=PAPER):
@@ -184,7 +191,7 @@ def book_page(name, teeth, tint=PAPER):
             "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
             components=[{"type": "Obstacle"},
                         box_collider((width * 0.8, length * 0.85, TOOTH_DEPTH), trigger=True, center=(0, 0.15, 0))],
-            children=[tooth_look(width, length)]))
+            children=tooth_look(width, length)))
     return node(name, components=[{"type": "BookPage"}], children=children)
 
 

@@ -29,6 +29,8 @@ const ShapeCase kShapes[] = {
     {"Page", {MeshShape::Page, {4, 0.08f, 5}}, {4, 0.08f, 5}},
     {"FacetedSphere", {MeshShape::Sphere, {1, 2, 1}, 0, 8, true}, {1, 2, 1}},
     {"CoarseCylinder", {MeshShape::Cylinder, {1, 1, 1}, 0, 4}, {1, 1, 1}},
+    // Two across and three along: the outer bases stop 40 % of a cell short of the edges.
+    {"Spikes", {MeshShape::Spikes, {1, 1, 1.1f}, 0, 2, false, 3}, {0.8f, 1.0f - 0.4f / 3, 1.1f}},
 };
 
 // Every shape fills its box, centred on the origin, and every triangle faces out: its winding
