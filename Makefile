@@ -14,8 +14,8 @@ PREFIX ?= /usr/local
 # emscripten's tools find Debian's node modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: setup setup-web build play install test test-asan bench fuzz web play-web test-web soak kill-test \
-	determinism format lint clean replays judge
+.PHONY: setup setup-web build play install test test-asan bench bench-web fuzz web play-web test-web soak \
+	kill-test determinism format lint clean replays judge
 
 setup:
 	@bash scripts/setup
@@ -63,6 +63,11 @@ judge: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple_judge
 	@./build/release/tools/judge/topple_judge --jobs $(JOBS) $(ARGS)
+
+# The browser build's level build figures, under Node.
+bench-web: web
+	@cmake --build --preset web -j $(JOBS) --target topple_level_timing
+	@cd build/web/bench/web && node --no-experimental-fetch topple_level_timing.js
 
 fuzz: setup
 	@cmake --preset asan >/dev/null
