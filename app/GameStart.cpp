@@ -37,12 +37,14 @@ StartPlan PlanStart(const Options& options, const engine::Replay* replay) {
     plan.mode = !options.mode.empty() ? options.mode : start.mode;
     plan.seed = options.seedGiven || !start.seed ? options.seed : *start.seed;
     plan.store = start.store;
+    plan.level = options.level;
     return plan;
 }
 
 void ApplyMode(const StartPlan& plan) {
     InitScene::SetTargetScene(plan.mode == "runner" ? Consts::Scene::RunnerMainGame
                                                     : Consts::Scene::MainGame);
+    PlayerDataManager::SetSessionLevel(plan.level);
 }
 
 void ApplyStore(engine::World& world, const StartPlan& plan) {
@@ -57,7 +59,7 @@ engine::ReplayStart RecordedStart(engine::World& world, const StartPlan& plan) {
     start.mode = plan.mode;
     start.seed = plan.seed;
     start.store[PlayerDataManager::LEVEL_DATA_KEY] =
-        world.GetStore().GetInt(PlayerDataManager::LEVEL_DATA_KEY, 1);
+        plan.level ? *plan.level : world.GetStore().GetInt(PlayerDataManager::LEVEL_DATA_KEY, 1);
     return start;
 }
 
@@ -77,6 +79,8 @@ nlohmann::ordered_json StateLine(engine::World& world, int frames, std::uint64_t
     line["gameState"] = manager != nullptr
                             ? nlohmann::ordered_json(MainGameManager::StateName(manager->GameState()))
                             : nlohmann::ordered_json();
+    line["level"] =
+        manager != nullptr ? nlohmann::ordered_json(manager->BuiltLevel()) : nlohmann::ordered_json();
     line["storedLevel"] = world.GetStore().GetInt(PlayerDataManager::LEVEL_DATA_KEY, 1);
     return line;
 }

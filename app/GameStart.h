@@ -23,6 +23,8 @@ struct StartPlan {
     std::string mode;
     std::uint64_t seed = 1;
     std::map<std::string, std::int32_t> store;
+    // The level the session plays from, off the store; none plays the stored level.
+    std::optional<std::int32_t> level;
 };
 
 // The replay --replay names, or null without one; false, with the reason said on `err`, when it
@@ -31,12 +33,12 @@ bool LoadReplay(const Options& options, std::ostream& err, std::unique_ptr<engin
 
 // The command line wins where it says something; a replay's start fills in the rest.
 StartPlan PlanStart(const Options& options, const engine::Replay* replay);
-// Points the boot at the scheme's game scene.
+// Points the boot at the scheme's game scene, and the game at the plan's level.
 void ApplyMode(const StartPlan& plan);
 // Writes the start's stored values before the first scene loads.
 void ApplyStore(engine::World& world, const StartPlan& plan);
 
-// What the session starts from as a replay records it: the plan, with the stored level found.
+// What the session starts from as a replay records it: the plan, with the level it starts at.
 engine::ReplayStart RecordedStart(engine::World& world, const StartPlan& plan);
 
 // The world a run plays in: its content, its store and its seed.
@@ -48,7 +50,8 @@ bool OpenStartScene(engine::World& world, const StartPlan& plan, const std::file
                     std::ostream& err, engine::ReplayStart& recorded);
 
 // The line a run ends with: scene, frames, seed, objects, hash, the draw calls of a run that draws,
-// "gameState" (the game manager's state, or null without one) and "storedLevel".
+// "gameState" (the game manager's state, or null without one), "level" (the level it built, or
+// null without one) and "storedLevel".
 nlohmann::ordered_json StateLine(engine::World& world, int frames, std::uint64_t seed,
                                  std::optional<int> drawCalls = std::nullopt);
 

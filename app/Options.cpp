@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/OptionParser.h"
+#include "game/flow/PlayerDataManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +61,19 @@ OptionParser GameOptions(Options& o) {
         o.seedGiven = true;
         return std::string();
     });
+    parser.Value(
+        "--level",
+        "N  start at level N of the game the boot leads to, without reading or changing the stored level",
+        [&o](const std::string& v) {
+            std::int32_t level = 0;
+            if (!OptionParser::ReadNumber(v, level) || level < 1 ||
+                level > PlayerDataManager::kMaxStoredLevel) {
+                return "--level takes a whole number from 1 to " +
+                       std::to_string(PlayerDataManager::kMaxStoredLevel);
+            }
+            o.level = level;
+            return std::string();
+        });
     parser.Value("--mode",
                  "MODE  the game the boot leads to: book (touch-drag, the default) or runner (swipe)",
                  [&o](const std::string& v) {

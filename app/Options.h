@@ -21,6 +21,8 @@ struct Options {
     std::uint64_t seed = 1;
     // Whether --seed was given (a replay's own seed is used otherwise).
     bool seedGiven = false;
+    // The level the session starts at, kept off the store; none plays the stored one.
+    std::optional<std::int32_t> level;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     // Input to play instead of live input, and where to record the session's input.

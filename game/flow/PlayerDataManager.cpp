@@ -9,6 +9,9 @@
 // Store::SetInt replaces the store's file before it returns, so a write survives a kill at once.
 
 std::int32_t PlayerDataManager::CurrentLevel() const {
+    if (s_sessionLevel) {
+        return *s_sessionLevel;
+    }
     const std::int32_t level = GetGameObject().GetWorld().GetStore().GetInt(LEVEL_DATA_KEY, 1);
     // Beyond the cap the next win's increment could overflow; no player gets that far.
     if (level > kMaxStoredLevel) {
@@ -21,6 +24,10 @@ std::int32_t PlayerDataManager::CurrentLevel() const {
 }
 
 void PlayerDataManager::SetCurrentLevel(std::int32_t level) {
+    if (s_sessionLevel) {
+        s_sessionLevel = level;
+        return;
+    }
     GetGameObject().GetWorld().GetStore().SetInt(LEVEL_DATA_KEY, level);
 }
 

@@ -63,4 +63,22 @@ TEST(GameRun, ModeRunnerBootsIntoTheRunnerScene) {
     EXPECT_TRUE(boot["gameState"].is_null()) << "no game manager in the boot scene";
 }
 
+// --level starts either game at that level and leaves the stored level as it is, through a win too.
+TEST(GameRun, LevelStartsTheGameThereWithoutTouchingTheStore) {
+    for (const char* mode : {"book", "runner"}) {
+        SCOPED_TRACE(mode);
+        topple::test::TempFolder data;
+        const nlohmann::json line = StateLineOf(std::string("--headless --mode ") + mode +
+                                                " --level 4 --frames 200 --data-dir " + data.Path().string());
+        EXPECT_EQ(line["level"], 4);
+        EXPECT_EQ(line["storedLevel"], 1);
+    }
+    topple::test::TempFolder data;
+    const std::string replay = (topple::test::ContentDir() / "replays" / "book_3.json").string();
+    const nlohmann::json won =
+        StateLineOf("--headless --level 3 --replay " + replay + " --data-dir " + data.Path().string());
+    EXPECT_EQ(won["level"], 4) << "the win moves the session on";
+    EXPECT_EQ(won["storedLevel"], 3) << "what the replay starts from, not raised by the win";
+}
+
 } // namespace

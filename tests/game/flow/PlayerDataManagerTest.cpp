@@ -64,4 +64,17 @@ TEST_F(PlayerData, ALevelBeyondTheCapIsReadAsTheCapWithOneLine) {
     EXPECT_EQ(Data().CurrentLevel(), PlayerDataManager::kMaxStoredLevel);
 }
 
+// A session started at a chosen level moves through the levels without touching the store.
+TEST_F(PlayerData, ASessionLevelIsPlayedAndRaisedOffTheStore) {
+    folder.Write("store.json", R"({"LEVEL_DATA_KEY": 2})");
+    auto world = Start();
+    PlayerDataManager::SetSessionLevel(4);
+    EXPECT_EQ(Data().CurrentLevel(), 4);
+    Data().SetCurrentLevel(Data().CurrentLevel() + 1);
+    EXPECT_EQ(Data().CurrentLevel(), 5);
+    EXPECT_EQ(engine::Store(file).GetInt(PlayerDataManager::LEVEL_DATA_KEY), 2);
+    PlayerDataManager::SetSessionLevel(std::nullopt);
+    EXPECT_EQ(Data().CurrentLevel(), 2);
+}
+
 } // namespace
