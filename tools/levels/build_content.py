@@ -39,6 +39,15 @@ TABLE_EDGE = "#94643F"
 PAPER_TINTS = ("#F6EBD9", "#F1DFC4", "#F8F0E2")
 # The floor under the play table.
 TABLE_FLOOR = -7.0
+# The avatar: its body's radius, its running speed (the game's movers' default, a unit a second
+# per unit), how far the swipe game lets it go from the lane's middle, and where it starts on the book.
+AVATAR_RADIUS = 0.35
+AVATAR_SPEED = 6.0
+RUNNER_X_LIMIT = 2.2
+BOOK_START_X = 0.0
+# The runner's game camera, behind the avatar, and where its fog starts.
+RUNNER_CAMERA_BACK = 10
+FOG_START = 45
 
 
 def r(value):
@@ -288,7 +297,7 @@ def saw_blade(position, radius=0.45, teeth=10):
 def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
     nodes = []
     for k, (side, reach) in enumerate(pages):
-        z = RUN_SPEED * fall_time * (k + 0.9)
+        z = runner_page_z(fall_time, k)
         nodes.append(runner_page("Page%d" % k, side, z, reach))
     finish_z = RUN_SPEED * fall_time * len(pages) + 14
     length = finish_z + 30
@@ -302,7 +311,7 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
                                                         CastShadows=True)]),
             saw_blade((0, 1.0, 0))]))
     for i, (x, after) in enumerate(cones):
-        z = RUN_SPEED * fall_time * (after + 1.4)
+        z = runner_cone_z(fall_time, after)
         nodes.append(node("Cone%d" % i, (x, 0, z), components=[
             {"type": "Obstacle"}, box_collider((0.6, 1.2, 0.6), trigger=True, center=(0, 0.6, 0))], children=[
             node("Look", (0, 0.65, 0), components=[mesh("Cone", (0.7, 1.2, 0.7), DANGER, Segments=10, CastShadows=True)]),
@@ -335,6 +344,116 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
 
 
 # ---------------------------------------------------------------------------------------------
+# Geometry checks, run on every level before it is built: a level that fails one is not built.
+
+# Room a gap keeps beyond the avatar's width, for a person's aim.
+GAP_MARGIN = 0.3
+# Time a person needs to see an obstacle and start moving.
+REACTION_TIME = 1.0
+# A falling book page has swung clear of the stack, and the next one's teeth show, at this part of
+# its fall (PageReveal: 20 of the 135 degrees).
+BOOK_REVEAL_PART = 20.0 / 135.0
+# The spikes' trigger spans this part of their reach (runner_page).
+SPIKE_REACH_PART = 0.975
+CONE_HALF = 0.3
+CAR_HALF_WIDTH = 0.45
+CAR_HALF_LENGTH = 0.7
+
+
+def _width_needed():
+    return 2 * AVATAR_RADIUS + GAP_MARGIN
+
+
+def _overlap(a, b, tolerance=1e-6):
+    return a[0] < b[1] - tolerance and b[0] < a[1] - tolerance
+
+
+def check_book(fall_time, pages):
+    """Raises LevelError, in one line, at the first fault of a book level's geometry."""
+    half = BOOK_WIDTH / 2
+    previous, previous_name = [(BOOK_START_X, BOOK_START_X)], "the start"
+    for number, (gaps, short) in enumerate(pages):
+        where = "page %d" % number
+        spans = [("gap", g) for g in gaps] + [("short_teeth", s) for s in short]
+        for kind, (x0, x1) in spans:
+            if x0 < -half - 1e-6 or x1 > half + 1e-6:
+                raise level_data.LevelError("%s: %s [%g, %g] reaches past the book's edge at +-%g"
+                                            % (where, kind, x0, x1, half))
+            if x1 - x0 < _width_needed() - 1e-6:
+                raise level_data.LevelError("%s: %s [%g, %g] is %g wide, under the avatar's %g and a margin of %g"
+                                            % (where, kind, x0, x1, x1 - x0, 2 * AVATAR_RADIUS, GAP_MARGIN))
+        for i, (kind_a, a) in enumerate(spans):
+            for kind_b, b in spans[i + 1:]:
+                if _overlap(a, b):
+                    raise level_data.LevelError("%s: %s [%g, %g] overlaps %s [%g, %g]"
+                                                % (where, kind_a, a[0], a[1], kind_b, b[0], b[1]))
+        if not spans:
+            raise level_data.LevelError("%s: no gap and no short teeth, nowhere is safe" % where)
+        safe = [span for _, span in spans]
+        distance = min(max(0.0, b[0] - a[1], a[0] - b[1]) for a in previous for b in safe)
+        if distance / AVATAR_SPEED > fall_time - REACTION_TIME:
+            raise level_data.LevelError("%s: its safe places are %g from those of %s, %.2f s at the avatar's speed, "
+                                        "more than the fall time %g less %g s to react"
+                                        % (where, distance, previous_name, distance / AVATAR_SPEED, fall_time,
+                                           REACTION_TIME))
+        previous, previous_name = safe, where
+    shown = fall_time * (1 - BOOK_REVEAL_PART)
+    if len(pages) > 1 and shown < REACTION_TIME:
+        raise level_data.LevelError("a page's teeth show %.2f s before it falls, under %g s to react"
+                                    % (shown, REACTION_TIME))
+
+
+def runner_page_z(fall_time, k):
+    return RUN_SPEED * fall_time * (k + 0.9)
+
+
+def runner_cone_z(fall_time, after):
+    return RUN_SPEED * fall_time * (after + 1.4)
+
+
+def check_runner(fall_time, pages, cars, cones, trains):
+    """Raises LevelError, in one line, at the first fault of a runner level's geometry."""
+    body = RUNNER_X_LIMIT + AVATAR_RADIUS  # the lane the avatar's body can cover, either side
+    for k, (side, reach) in enumerate(pages):
+        edge = TRACK_HALF - SPIKE_REACH_PART * reach  # how far in from the hinge the spikes sweep
+        free = body + edge
+        if free < _width_needed() - 1e-6:
+            raise level_data.LevelError("page %d: its spikes (reach %g) leave %g of the lane, under the avatar's %g "
+                                        "and a margin of %g" % (k, reach, free, 2 * AVATAR_RADIUS, GAP_MARGIN))
+        ahead = runner_page_z(fall_time, k) - RUN_SPEED * fall_time * k
+        if ahead < AVATAR_SPEED * REACTION_TIME or ahead + RUNNER_CAMERA_BACK > FOG_START:
+            raise level_data.LevelError("page %d: %g ahead of the avatar when it starts to rise, outside %g to %g, "
+                                        "where it is seen in time and clear of the fog"
+                                        % (k, ahead, AVATAR_SPEED * REACTION_TIME, FOG_START - RUNNER_CAMERA_BACK))
+    page_spans = [(runner_page_z(fall_time, k) - FLAP_LENGTH / 2, runner_page_z(fall_time, k) + FLAP_LENGTH / 2)
+                  for k in range(len(pages))]
+    cone_boxes = []
+    for i, (x, after) in enumerate(cones):
+        if after >= len(pages):
+            raise level_data.LevelError("cone %d: after_page %d, but the level has pages 0 to %d"
+                                        % (i, after, len(pages) - 1))
+        z = runner_cone_z(fall_time, after)
+        for k, span in enumerate(page_spans):
+            if span[0] < z < span[1]:
+                raise level_data.LevelError("cone %d: stands in page %d's sweep" % (i, k))
+        box = ((x - CONE_HALF, x + CONE_HALF), (z - CONE_HALF, z + CONE_HALF))
+        for j, other in enumerate(cone_boxes):
+            if _overlap(box[0], other[0]) and _overlap(box[1], other[1]):
+                raise level_data.LevelError("cone %d overlaps cone %d" % (i, j))
+        cone_boxes.append(box)
+    for i, (x, z, speed) in enumerate(cars):
+        lane = (x - CAR_HALF_WIDTH, x + CAR_HALF_WIDTH)
+        if abs(x) + CAR_HALF_WIDTH > TRACK_HALF:
+            raise level_data.LevelError("car %d: at x %g it hangs off the track" % (i, x))
+        for j, cone in enumerate(cone_boxes):
+            if _overlap(lane, cone[0]):
+                raise level_data.LevelError("car %d: its lane at x %g runs through cone %d" % (i, x, j))
+        for j, (ox, oz, _) in enumerate(cars[:i]):
+            if _overlap(lane, (ox - CAR_HALF_WIDTH, ox + CAR_HALF_WIDTH)) and abs(z - oz) < 2 * CAR_HALF_LENGTH:
+                raise level_data.LevelError("car %d overlaps car %d where they start" % (i, j))
+
+
+# ---------------------------------------------------------------------------------------------
 # The scenes.
 
 ANIMATION_STATES = [("Idle", 1.2, True), ("Run", 0.6, True), ("RunFast", 0.45, True), ("RunSlow", 0.8, True),
@@ -363,7 +482,7 @@ def limb(name, at, length, thickness):
 
 def avatar(position, active, cam_target):
     swipe = {"m_characterController": {"ref": "body"}, "m_playerAnimationController": {"ref": "anim"},
-             "m_modelRoot": {"ref": "model"}, "m_xLimit": [-2.2, 2.2]}
+             "m_modelRoot": {"ref": "model"}, "m_xLimit": [-RUNNER_X_LIMIT, RUNNER_X_LIMIT]}
     if cam_target:
         swipe["m_camTarget"] = {"ref": "camTarget"}
     model = node("Model", id="model", components=[animator(), {"type": "AnimationEventReceiver"}], children=[
@@ -385,7 +504,7 @@ def avatar(position, active, cam_target):
         burst.append(node("Spark%d" % i, (x, y, z), components=[mesh("Sphere", (0.3, 0.3, 0.3), color, Lit=False)]))
     return node("Player", position, id="player", tag="Player", active=active, components=[
         {"type": "CharacterController", "id": "body",
-         "fields": {"Center": [0, 0.9, 0], "Radius": 0.35, "Height": 1.8, "StepOffset": 0}},
+         "fields": {"Center": [0, 0.9, 0], "Radius": AVATAR_RADIUS, "Height": 1.8, "StepOffset": 0}},
         {"type": "PlayerAnimationController", "id": "anim", "fields": {"m_animation": {"ref": "model"}}},
         {"type": "PlayerController", "id": "roam",
          "fields": {"m_characterController": {"ref": "body"}, "m_playerAnimationController": {"ref": "anim"}}},
@@ -413,7 +532,7 @@ def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camer
             "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}}]),
         node("Main Camera", intro[0], id="mainCamera", tag="MainCamera", components=[
             {"type": "Camera", "fields": {"FieldOfView": 55, "BackgroundColor": "#FDF6E3", "SkyColor": "#7EC8E3",
-                                          "FogStart": 45, "FogEnd": 140}},
+                                          "FogStart": FOG_START, "FogEnd": 140}},
             {"type": "CameraDirector", "fields": {"BlendTime": 1.6, "BlendEase": "InOutCubic"}},
             {"type": "MainCamera", "fields": {"m_camera": {"ref": "mainCamera"}}}]),
         node("IntroFocus", intro[1], id="introFocus"),
@@ -459,8 +578,8 @@ def build(content):
     folder = os.path.join(content, "levels")
     failed = set()
     counts = {}
-    for kind, build_level, read in (("book", book_level, level_data.book_level),
-                                    ("runner", runner_level, level_data.runner_level)):
+    for kind, build_level, read, check in (("book", book_level, level_data.book_level, check_book),
+                                           ("runner", runner_level, level_data.runner_level, check_runner)):
         files = level_data.level_files(folder, kind)
         counts[kind] = len(files)
         if list(files) != list(range(1, len(files) + 1)):
@@ -469,7 +588,12 @@ def build(content):
             failed.add("scenes")
         for number, path in files.items():
             try:
-                build_level(number, *read(path))
+                level = read(path)
+                try:
+                    check(*level)
+                except level_data.LevelError as error:
+                    raise level_data.LevelError("%s: %s" % (os.path.basename(path), error)) from None
+                build_level(number, *level)
             except level_data.LevelError as error:
                 print("[build_content] %s" % error, file=sys.stderr)
                 failed.add(template_path(kind, number))
@@ -480,7 +604,7 @@ def build(content):
     game_scene("RunnerMainGame", "Swipe", counts["runner"], (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
-                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -10], "LookAt": {"ref": "camTarget"},
+                   "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -RUNNER_CAMERA_BACK], "LookAt": {"ref": "camTarget"},
                    "LookAtOffset": [0, 0, 12], "FieldOfView": 55}),
                (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
     return failed

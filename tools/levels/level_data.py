@@ -26,36 +26,39 @@ class _Fields:
         self.where = where
         self.table = dict(table)
 
+    def path(self, name):
+        return "%s.%s" % (self.where, name) if self.where else name
+
     def number(self, name, default=None, positive=False):
         value = self.table.pop(name, default)
         if value is None:
-            raise LevelError("%s: missing %s" % (self.where, name))
+            raise LevelError("missing %s" % self.path(name))
         if not _number(value):
-            raise LevelError("%s.%s: expected a number, got %r" % (self.where, name, value))
+            raise LevelError("%s: expected a number, got %r" % (self.path(name), value))
         if positive and value <= 0:
-            raise LevelError("%s.%s: must be above 0, got %r" % (self.where, name, value))
+            raise LevelError("%s: must be above 0, got %r" % (self.path(name), value))
         return value
 
     def integer(self, name):
         value = self.table.pop(name, None)
         if not isinstance(value, int) or isinstance(value, bool) or value < 0:
-            raise LevelError("%s.%s: expected a whole number of at least 0, got %r" % (self.where, name, value))
+            raise LevelError("%s: expected a whole number of at least 0, got %r" % (self.path(name), value))
         return value
 
     def choice(self, name, choices):
         value = self.table.pop(name, None)
         if value not in choices:
-            raise LevelError("%s.%s: expected one of %s, got %r" % (self.where, name, ", ".join(choices), value))
+            raise LevelError("%s: expected one of %s, got %r" % (self.path(name), ", ".join(choices), value))
         return choices[value]
 
     def spans(self, name):
         value = self.table.pop(name, [])
         if not isinstance(value, list):
-            raise LevelError("%s.%s: expected a list of [from, to] spans" % (self.where, name))
+            raise LevelError("%s: expected a list of [from, to] spans" % self.path(name))
         out = []
         for i, span in enumerate(value):
             if not (isinstance(span, list) and len(span) == 2 and all(_number(v) for v in span)) or span[0] >= span[1]:
-                raise LevelError("%s.%s[%d]: expected [from, to] with from < to, got %r" % (self.where, name, i, span))
+                raise LevelError("%s[%d]: expected [from, to] with from < to, got %r" % (self.path(name), i, span))
             out.append((span[0], span[1]))
         return out
 
@@ -63,28 +66,39 @@ class _Fields:
         value = self.table.pop(name, None)
         if value is None:
             if required:
-                raise LevelError("%s: missing %s" % (self.where, name))
+                raise LevelError("missing %s" % self.path(name))
             return []
         if not isinstance(value, list):
-            raise LevelError("%s.%s: expected a list" % (self.where, name))
-        return [_Fields("%s.%s[%d]" % (self.where, name, i), item) for i, item in enumerate(value)]
+            raise LevelError("%s: expected a list" % self.path(name))
+        return [_Fields("%s[%d]" % (self.path(name), i), item) for i, item in enumerate(value)]
 
     def done(self):
         if self.table:
-            raise LevelError("%s: unknown field %s" % (self.where, ", ".join(sorted(self.table))))
+            where = self.where + ": " if self.where else ""
+            raise LevelError("%sunknown field %s" % (where, ", ".join(sorted(self.table))))
 
 
 def _read(path):
-    try:
-        with open(path, "rb") as source:
-            return tomllib.load(source)
-    except tomllib.TOMLDecodeError as error:
-        raise LevelError("%s: %s" % (os.path.basename(path), error)) from None
+    with open(path, "rb") as source:
+        return tomllib.load(source)
 
 
-def book_level(path):
+def _in_file(read):
+    """Reads a level file with `read`, any fault reported with the file's name first."""
+
+    def reader(path):
+        try:
+            return read(_Fields("", _read(path)))
+        except (LevelError, tomllib.TOMLDecodeError, OSError) as error:
+            raise LevelError("%s: %s" % (os.path.basename(path), error)) from None
+
+    reader.__doc__ = read.__doc__
+    return reader
+
+
+@_in_file
+def book_level(top):
     """(fall time, [(gaps, short spans)]) of a book level file."""
-    top = _Fields(os.path.basename(path), _read(path))
     fall = top.number("fall_time", positive=True)
     pages = []
     for page in top.tables("page", required=True):
@@ -92,17 +106,17 @@ def book_level(path):
         page.done()
     top.done()
     if not pages:
-        raise LevelError("%s: a book level needs at least one [[page]]" % top.where)
+        raise LevelError("a book level needs at least one [[page]]")
     return fall, pages
 
 
 SIDES = {"left": -1, "right": 1}
 
 
-def runner_level(path):
+@_in_file
+def runner_level(top):
     """(fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, after page)], trains [(x, z,
     speed)]) of a runner level file."""
-    top = _Fields(os.path.basename(path), _read(path))
     fall = top.number("fall_time", positive=True)
     pages = []
     for page in top.tables("pages", required=True):
@@ -120,7 +134,7 @@ def runner_level(path):
         cone.done()
     top.done()
     if not pages:
-        raise LevelError("%s: a runner level needs at least one page" % top.where)
+        raise LevelError("a runner level needs at least one page")
     return fall, pages, movers["cars"], cones, movers["trains"]
 
 
