@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "game/level/BookPage.h"
+#include "game/level/PageChain.h"
 
 #include <glm/glm.hpp>
 
@@ -30,8 +31,8 @@ public:
     // Sits on top of the stack and never falls; may be empty.
     engine::Handle<engine::GameObject> m_finalPage;
 
-    const std::vector<engine::Handle<BookPage>>& Pages() const { return m_bookPages; }
-    std::int32_t CurrentFallingIndex() const { return m_currentFallingIndex; }
+    const std::vector<engine::Handle<BookPage>>& Pages() const { return m_chain.Pages(); }
+    std::int32_t CurrentFallingIndex() const { return m_chain.Current(); }
 
     void StartGame();
     void ShowOpening();
@@ -45,6 +46,5 @@ public:
     static void Reflect(engine::TypeBuilder<BookLevel>& t);
 
 private:
-    std::vector<engine::Handle<BookPage>> m_bookPages;
-    std::int32_t m_currentFallingIndex = 0;
+    PageChain m_chain;
 };

@@ -19,23 +19,6 @@ ENGINE_REGISTER_COMPONENT(BookLevel, "BookLevel");
 ENGINE_REGISTER_COMPONENT(RunnerLevel, "RunnerLevel");
 ENGINE_REGISTER_COMPONENT(PageReveal, "PageReveal");
 
-namespace {
-
-bool Playing() {
-    const MainGameManager* manager = MainGameManager::Instance();
-    return manager != nullptr && manager->InGameState(MainGameManager::GAME_STATE::PLAYING);
-}
-
-std::vector<engine::Handle<BookPage>> CollectPages(const engine::Component& root) {
-    std::vector<engine::Handle<BookPage>> pages;
-    for (BookPage* page : ActiveTree<BookPage>(root.GetGameObject())) {
-        pages.emplace_back(page);
-    }
-    return pages;
-}
-
-} // namespace
-
 void BookPage::OnCreate() {
     m_obstacles.clear();
     for (Obstacle* obstacle : ActiveTree<Obstacle>(GetGameObject())) {
@@ -85,14 +68,14 @@ void BookLevel::Reflect(engine::TypeBuilder<BookLevel>& t) {
 }
 
 void BookLevel::OnCreate() {
-    m_bookPages = CollectPages(*this);
-    for (std::size_t i = 0; i < m_bookPages.size(); ++i) {
-        m_bookPages[i]->GetTransform().SetLocalPosition(
-            {0.0f, 0.0f, static_cast<float>(i) * m_stackHeightDelta});
+    m_chain.Collect(GetGameObject());
+    const auto& pages = m_chain.Pages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->GetTransform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(i) * m_stackHeightDelta});
     }
     if (m_finalPage) {
         m_finalPage->GetTransform().SetLocalPosition(
-            {0.0f, 0.0f, static_cast<float>(m_bookPages.size()) * m_stackHeightDelta});
+            {0.0f, 0.0f, static_cast<float>(pages.size()) * m_stackHeightDelta});
     }
 }
 
@@ -115,30 +98,20 @@ void BookLevel::ShowOpening() {
 }
 
 void BookLevel::FallingPage() {
-    if (m_currentFallingIndex >= static_cast<std::int32_t>(m_bookPages.size())) {
+    if (m_chain.Done()) {
         Zor::Singleton<Zor::Event::EventManager>::Instance().SendEvent(MainGame_OnLandingFinish, true);
         return;
     }
-    BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get();
-    if (page == nullptr) {
-        return;
+    if (BookPage* page = m_chain.Fall({-135.0f, 0.0f, 0.0f}, m_pageFallingTime, engine::Ease::Linear,
+                                      [this] { OnFallingPageComplete(); })) {
+        page->SetDeltaHeight(m_stackHeightDelta * static_cast<float>(m_chain.Current() + 1));
     }
-    engine::Tweens::LocalRotate(page->GetTransform(), {-135.0f, 0.0f, 0.0f}, m_pageFallingTime)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([this] { OnFallingPageComplete(); });
-    page->SetDeltaHeight(m_stackHeightDelta * static_cast<float>(m_currentFallingIndex + 1));
-    page->EnableObstacle(true);
 }
 
 void BookLevel::OnFallingPageComplete() {
-    if (!Playing()) {
-        return;
+    if (m_chain.Advance()) {
+        FallingPage();
     }
-    if (BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get()) {
-        page->EnableObstacle(false);
-    }
-    ++m_currentFallingIndex;
-    FallingPage();
 }
 
 glm::vec3 BookLevel::GetRandomPos() const {
@@ -159,7 +132,7 @@ void RunnerLevel::Reflect(engine::TypeBuilder<RunnerLevel>& t) {
 }
 
 void RunnerLevel::OnCreate() {
-    m_bookPages = CollectPages(*this);
+    m_chain.Collect(GetGameObject());
 }
 
 void RunnerLevel::StartGame() {
@@ -167,28 +140,14 @@ void RunnerLevel::StartGame() {
 }
 
 void RunnerLevel::FallingPage() {
-    if (m_currentFallingIndex >= static_cast<std::int32_t>(m_bookPages.size())) {
-        return;
-    }
-    BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get();
-    if (page == nullptr) {
-        return;
-    }
-    engine::Tweens::LocalRotate(page->GetTransform(), {0.0f, 0.0f, 90.0f}, m_pageFallingTime)
-        .SetEase(engine::Ease::InQuart)
-        .OnComplete([this] { OnFallingPageComplete(); });
-    page->EnableObstacle(true);
+    m_chain.Fall({0.0f, 0.0f, 90.0f}, m_pageFallingTime, engine::Ease::InQuart,
+                 [this] { OnFallingPageComplete(); });
 }
 
 void RunnerLevel::OnFallingPageComplete() {
-    if (!Playing()) {
-        return;
+    if (m_chain.Advance()) {
+        FallingPage();
     }
-    if (BookPage* page = m_bookPages[static_cast<std::size_t>(m_currentFallingIndex)].Get()) {
-        page->EnableObstacle(false);
-    }
-    ++m_currentFallingIndex;
-    FallingPage();
 }
 
 void PageReveal::OnStart() {

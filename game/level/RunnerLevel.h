@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
 #include "game/level/BookPage.h"
+#include "game/level/PageChain.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,8 +17,8 @@ class RunnerLevel : public engine::Component {
 public:
     float m_pageFallingTime = 5.0f;
 
-    const std::vector<engine::Handle<BookPage>>& Pages() const { return m_bookPages; }
-    std::int32_t CurrentFallingIndex() const { return m_currentFallingIndex; }
+    const std::vector<engine::Handle<BookPage>>& Pages() const { return m_chain.Pages(); }
+    std::int32_t CurrentFallingIndex() const { return m_chain.Current(); }
 
     void StartGame();
     void FallingPage();
@@ -28,6 +29,5 @@ public:
     static void Reflect(engine::TypeBuilder<RunnerLevel>& t);
 
 private:
-    std::vector<engine::Handle<BookPage>> m_bookPages;
-    std::int32_t m_currentFallingIndex = 0;
+    PageChain m_chain;
 };
