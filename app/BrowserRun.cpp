@@ -29,9 +29,13 @@ int RunInBrowser(const Options& options, const std::filesystem::path& contentDir
         err << "topple: " << why << "\n";
         return 1;
     }
+    Options recorded = options;
+    if (recorded.record.empty()) {
+        recorded.record = "/tmp/topple-run.json";
+    }
     int exitCode = 0;
     const std::shared_ptr<PlatformSession> session =
-        PlatformSession::Start(*page, options, contentDir, out, err, exitCode);
+        PlatformSession::Start(*page, recorded, contentDir, out, err, exitCode);
     if (!session) {
         return exitCode;
     }
@@ -46,5 +50,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* topple_state_line() {
     static std::string text;
     const std::shared_ptr<app::PlatformSession> session = app::g_session.lock();
     text = session ? session->StateLine().dump() : "null";
+    return text.c_str();
+}
+
+// The replay file of the page's run so far, or "" before it has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* topple_run_replay() {
+    static std::string text;
+    const std::shared_ptr<app::PlatformSession> session = app::g_session.lock();
+    text = session ? session->RecordingSoFar() : std::string();
     return text.c_str();
 }

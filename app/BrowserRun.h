@@ -9,7 +9,9 @@
 namespace app {
 
 // Starts the game and hands the loop to the browser; returns only when it cannot start (the exit
-// code). The page asks `topple_state_line()` for the state line of the running game at any time.
+// code). The page asks `topple_state_line()` for the state line of the running game at any time,
+// and `topple_run_replay()` for the replay file of the run so far, which it shares as a link: the
+// page's runs are always recorded (to a file in memory, unless --record names one).
 int RunInBrowser(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,
                  std::ostream& err);
 

@@ -154,6 +154,10 @@ nlohmann::ordered_json PlatformSession::StateLine() const {
     return app::StateLine(m_state->world, m_state->frame, m_state->seed, m_state->render->DrawCalls());
 }
 
+std::string PlatformSession::RecordingSoFar() const {
+    return m_state->recorder != nullptr ? m_state->recorder->SoFar() : std::string();
+}
+
 int RunOnPlatform(engine::Platform& platform, const Options& options, const std::filesystem::path& contentDir,
                   std::ostream& out, std::ostream& err) {
     int exitCode = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Platform;
@@ -36,6 +37,8 @@ public:
     // The line a run with --frames ends with: scene, frames, seed, objects, hash, draw calls and
     // the game's state.
     nlohmann::ordered_json StateLine() const;
+    // The replay file of the session so far when it is recorded, else empty.
+    std::string RecordingSoFar() const;
 
     struct State;
 

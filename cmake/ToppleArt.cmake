@@ -1,8 +1,11 @@
 # The 2-D art. Each content/art/ATLAS/SPRITE.svg is rasterised at its own size with rsvg-convert,
 # and the sprites of each folder are packed into ${TOPPLE_ATLAS_DIR}/ATLAS.png, with the pixel
 # rectangle of every sprite in ATLAS.rects.json beside it (format: tools/atlas/AtlasPacker.h).
+# pngquant then stores the atlas with a palette of 256 colours and alpha: an eighth of the bytes,
+# which the page downloads and the game reads alike.
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PNGQUANT pngquant REQUIRED)
 set(TOPPLE_ATLAS_DIR ${CMAKE_BINARY_DIR}/content/atlases)
 
 function(topple_pack_art)
@@ -33,6 +36,7 @@ function(topple_pack_art)
         set(out ${TOPPLE_ATLAS_DIR}/${atlas})
         add_custom_command(OUTPUT ${out}.png ${out}.rects.json
             COMMAND topple_atlas pack ${out} ${pngs}
+            COMMAND ${PNGQUANT} --force --strip --speed 1 --nofs --ext .png -- ${out}.png
             DEPENDS topple_atlas ${pngs}
             COMMENT "Packing the ${atlas} atlas"
             VERBATIM)

@@ -27,12 +27,31 @@ function(topple_embed_shaders target dir)
     target_sources(${target} PRIVATE ${embedded})
 endfunction()
 
+# The browser build ships each font cut to the characters the glyph pages hold
+# (GlyphAtlas::DefaultRanges), with its kerning and without hinting, which the rasteriser ignores:
+# some 25 KB a font instead of 700.
+set(TOPPLE_FONT_CHARACTERS "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2022,U+2026,U+20AC,U+FFFD")
+
 function(topple_ship_fonts target)
     set(folder ${CMAKE_BINARY_DIR}/fonts)
+    if(EMSCRIPTEN)
+        find_program(PYFTSUBSET pyftsubset PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    endif()
     foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
         find_file(font_${font} ${font} PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
                   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-        configure_file(${font_${font}} ${folder}/${font} COPYONLY)
+        if(NOT EMSCRIPTEN)
+            configure_file(${font_${font}} ${folder}/${font} COPYONLY)
+        elseif(${font_${font}} IS_NEWER_THAN ${folder}/${font})
+            file(MAKE_DIRECTORY ${folder})
+            execute_process(COMMAND ${PYFTSUBSET} ${font_${font}} --unicodes=${TOPPLE_FONT_CHARACTERS}
+                                    --layout-features=kern --legacy-kern --no-hinting --drop-tables+=MATH
+                                    --output-file=${folder}/${font}
+                            RESULT_VARIABLE cut ERROR_QUIET)
+            if(NOT cut EQUAL 0)
+                message(FATAL_ERROR "pyftsubset could not cut ${font_${font}}")
+            endif()
+        endif()
     endforeach()
     # The browser build ships the folder at its root.
     if(EMSCRIPTEN)

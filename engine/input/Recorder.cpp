@@ -34,6 +34,12 @@ void Recorder::Poll(std::vector<InputEvent>& events) {
     ++m_frames;
 }
 
+std::string Recorder::SoFar() const {
+    Replay copy = m_recording;
+    copy.SetLength(m_frames);
+    return copy.ToJson();
+}
+
 bool Recorder::Close() {
     if (m_closed) {
         return m_written;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -27,6 +28,8 @@ public:
     bool Close();
 
     const Replay& Recording() const { return m_recording; }
+    // The replay file of what has been recorded so far, lasting the frames polled until now.
+    std::string SoFar() const;
     // What the recorded session starts from, written with it.
     void SetStart(ReplayStart start) { m_recording.SetStart(std::move(start)); }
 

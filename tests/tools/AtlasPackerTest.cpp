@@ -41,7 +41,13 @@ TEST(AtlasPacker, EverySpriteIsCopiedWithItsEdgesRepeatedIntoThePadding) {
 
     const Image& image = atlas->image;
     EXPECT_EQ(image.width & (image.width - 1), 0);
-    EXPECT_EQ(image.height & (image.height - 1), 0);
+    // Cut to the lowest padded cell, in whole groups of four rows.
+    EXPECT_EQ(image.height % 4, 0);
+    int lowest = 0;
+    for (const SpriteRect& rect : atlas->sprites) {
+        lowest = std::max(lowest, rect.y + rect.h + 2);
+    }
+    EXPECT_EQ(image.height, (lowest + 3) / 4 * 4);
     ASSERT_EQ(atlas->sprites.size(), originals.size());
     EXPECT_TRUE(std::is_sorted(atlas->sprites.begin(), atlas->sprites.end(),
                                [](const SpriteRect& a, const SpriteRect& b) { return a.name < b.name; }));

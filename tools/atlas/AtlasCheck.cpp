@@ -15,8 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Antialiased curves that end at a border leave a trace of a step or two past it.
-constexpr int kStretchTolerance = 3;
+// Antialiased curves that end at a border leave a trace of a step or two past it, and the packed
+// atlas's palette of 256 colours may put neighbours of one shade a few steps apart.
+constexpr int kStretchTolerance = 6;
 
 std::optional<nlohmann::json> ReadJson(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);

@@ -90,6 +90,14 @@ std::optional<PackedAtlas> Pack(std::vector<NamedImage> sprites, const PackOptio
         }
     }
 
+    // The rows below the lowest cell hold nothing: the atlas ends there (WebGL 2 and GL ES 3.0
+    // sample and mipmap any size), rounded up to four rows.
+    int used = 0;
+    for (const stbrp_rect& cell : cells) {
+        used = std::max(used, cell.y + cell.h);
+    }
+    height = std::min(height, (used + 3) / 4 * 4);
+
     PackedAtlas atlas;
     atlas.image = Image(width, height);
     for (const stbrp_rect& cell : cells) {

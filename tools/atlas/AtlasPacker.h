@@ -33,7 +33,8 @@ struct PackOptions {
     // Pixels round each sprite filled with copies of its edge, so that bilinear sampling at the
     // sprite's edge never reaches a neighbour.
     int padding = 2;
-    // The atlas is the smallest power-of-two rectangle (never taller than wide) up to this side.
+    // The atlas is the smallest power-of-two rectangle (never taller than wide) up to this side,
+    // cut below the lowest sprite's padding to a multiple of four rows.
     int maxSide = 4096;
 };
 
