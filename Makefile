@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 # emscripten's tools find Debian's node modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: setup setup-web build play install test test-asan bench bench-web fuzz web play-web test-web soak \
+.PHONY: setup setup-web build play install test test-asan bench bench-web bench-page fuzz web play-web test-web soak \
 	kill-test determinism format lint clean replays judge
 
 setup:
@@ -68,6 +68,13 @@ judge: setup
 bench-web: web
 	@cmake --build --preset web -j $(JOBS) --target topple_level_timing
 	@cd build/web/bench/web && node --no-experimental-fetch topple_level_timing.js
+
+# The page's first frames beside a three.js and cannon-es page's, in headless Chromium; and the
+# bytes a first visit fetches.
+bench-page: web
+	@cd bench/web && npm ci --no-audit --no-fund --loglevel=error
+	@node bench/web/bytes.mjs
+	@node bench/web/first-frame.mjs $(or $(ROUNDS),7)
 
 fuzz: setup
 	@cmake --preset asan >/dev/null

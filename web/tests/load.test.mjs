@@ -38,11 +38,13 @@ describe('the page when the game cannot start', () => {
         } },
       { what: 'the code missing', says: /topple\.wasm/, missing: '**/topple.wasm' },
       { what: 'the files missing', says: /topple\.data/, missing: '**/topple.data' },
-      { what: 'no memory to grow into', says: /out of memory/,
+      // What Chromium says when it cannot reserve the game's memory.
+      { what: 'no memory for the game', says: /out of memory/,
         script: () => {
-          WebAssembly.Memory.prototype.grow = () => {
-            throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');
-          };
+          const refuse = () => Promise.reject(new RangeError(
+            'WebAssembly.instantiate(): Out of memory: Cannot allocate Wasm memory for new instance'));
+          WebAssembly.instantiate = refuse;
+          WebAssembly.instantiateStreaming = refuse;
         } },
     ];
     for (const c of cases) {
