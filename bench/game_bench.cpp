@@ -1,10 +1,11 @@
 // Frames of a level being played, the draw lists of one, and scene loads, each beside a peer
-// measured in the same run: a frame of the same scene waiting for its start tap, the planning of a
-// small made-up level, and the load of the boot scene.
+// measured in the same run: a frame of the same scene waiting for its start tap, the bare writing of
+// the same instance records, and the load of the boot scene.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPlan.h"
 #include "game/flow/Consts.h"
 #include "game/flow/InitScene.h"
@@ -13,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,8 +91,9 @@ void BM_Frame_RunnerLevel6Playing(benchmark::State& state) {
 BENCHMARK(BM_Frame_RunnerLevel6Playing);
 
 // Planning the draw lists of one frame of level 6 of the book while pages fall: every renderer of
-// the real scene (pages, spiked teeth, the avatar, the table), its batches and shadows. Its peer is
-// BM_Render_PlanALevelFrame, the same work on a small made-up level.
+// the real scene (pages, spiked teeth, the avatar, the table), its batches and shadows. Its peers are
+// BM_Render_RawInstanceWriteBookLevel6, the least any planner does for the same renderers, and
+// BM_Frame_BookLevel6Playing, the frame's simulation step.
 void BM_Render_PlanBookLevel6Frame(benchmark::State& state) {
     engine::LogCapture quiet;
     PlayedLevel level("book");
@@ -102,6 +106,32 @@ void BM_Render_PlanBookLevel6Frame(benchmark::State& state) {
     state.counters["drawCalls"] = plan.DrawCalls();
 }
 BENCHMARK(BM_Render_PlanBookLevel6Frame);
+
+// The peer: the instance records of the same drawn renderers written from the matrices their
+// transforms hold, and their batch keys sorted, as a planner that keeps nothing between frames would.
+void BM_Render_RawInstanceWriteBookLevel6(benchmark::State& state) {
+    engine::LogCapture quiet;
+    PlayedLevel level("book");
+    std::vector<engine::MeshRenderer*> renderers;
+    for (engine::MeshRenderer* renderer :
+         level.World().Each<engine::MeshRenderer>(engine::ComponentFilter::ActiveAndEnabled)) {
+        renderers.push_back(renderer);
+    }
+    std::vector<engine::MeshInstance> instances(renderers.size());
+    std::vector<std::uint64_t> keys(renderers.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < renderers.size(); ++i) {
+            instances[i].model = renderers[i]->GetTransform().LocalToWorldMatrix();
+            instances[i].color = renderers[i]->GetColor().ToVec4();
+            keys[i] = static_cast<std::uint64_t>(renderers[i]->GetMesh().Id()) << 16 | i;
+        }
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(instances.data());
+        benchmark::DoNotOptimize(keys.data());
+    }
+    state.counters["instances"] = static_cast<double>(instances.size());
+}
+BENCHMARK(BM_Render_RawInstanceWriteBookLevel6);
 
 // The peer: the book scene with level 6 built, waiting for its first tap.
 void BM_Frame_BookLevel6Waiting(benchmark::State& state) {

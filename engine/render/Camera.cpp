@@ -45,10 +45,6 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("Depth", &Camera::m_depth);
 }
 
-bool Camera::Draws(int layer) const {
-    return layer >= 0 && layer < 32 && (static_cast<unsigned>(m_cullingMask) >> layer & 1u) != 0;
-}
-
 int Camera::PixelWidth() const {
     return std::max(ScreenOf(*this).width, 1);
 }

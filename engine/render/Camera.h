@@ -44,7 +44,9 @@ public:
     // Objects whose layer bit is set here are drawn.
     int CullingMask() const { return m_cullingMask; }
     void SetCullingMask(int mask) { m_cullingMask = mask; }
-    bool Draws(int layer) const;
+    bool Draws(int layer) const {
+        return layer >= 0 && layer < 32 && (static_cast<unsigned>(m_cullingMask) >> layer & 1u) != 0;
+    }
     // Surfaces between FogStart and FogEnd (distances from the camera) fade into the background
     // colour, so that far ground meets the horizon without an edge. FogEnd at or below FogStart: no fog.
     float FogStart() const { return m_fogStart; }

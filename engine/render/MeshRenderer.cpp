@@ -1,5 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRendererSet.h"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
@@ -23,6 +26,25 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("CastShadows", &MeshRenderer::m_castShadows);
 }
 
+void MeshRenderer::OnEnable() {
+    MeshRendererSet::Of(GetGameObject().GetWorld()).Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* set = GetGameObject().GetWorld().FindSystem<MeshRendererSet>()) {
+        set->Remove(*this);
+    }
+}
+
+void MeshRenderer::BatchChanged() {
+    if (m_setSlot < 0) {
+        return;
+    }
+    if (auto* set = GetGameObject().GetWorld().FindSystem<MeshRendererSet>()) {
+        set->NoteChange();
+    }
+}
+
 void MeshRenderer::SetMeshDesc(const MeshDesc& desc) {
     m_mesh = desc.shape;
     m_size = desc.size;
@@ -30,6 +52,22 @@ void MeshRenderer::SetMeshDesc(const MeshDesc& desc) {
     m_segments = desc.segments;
     m_faceted = desc.faceted;
     m_rows = desc.rows;
+    BatchChanged();
+}
+
+void MeshRenderer::SetColor(const Color& color) {
+    const bool seeThrough = (color.a < kOpaqueAlpha) != (m_color.a < kOpaqueAlpha);
+    m_color = color;
+    if (seeThrough) {
+        BatchChanged();
+    }
+}
+
+void MeshRenderer::SetCastShadows(bool cast) {
+    if (cast != m_castShadows) {
+        m_castShadows = cast;
+        BatchChanged();
+    }
 }
 
 const Mesh& MeshRenderer::GetMesh() const {
@@ -47,6 +85,7 @@ void MeshRenderer::SetMaterial(const Material& material) {
     m_texture = material.texture;
     m_gradient = material.gradient;
     m_lit = material.lit;
+    BatchChanged();
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/LiveComponents.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshRendererSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ void RenderPlan::Build(const World& world, float aspect) {
     std::sort(m_cameras.begin(), m_cameras.end(), [](const Camera* a, const Camera* b) {
         return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->GetInstanceID() < b->GetInstanceID();
     });
-    CollectLive(world, m_renderers);
+    Order(world);
     CollectLive(world, m_lines);
     CollectLive(world, m_lights);
 
@@ -96,53 +97,82 @@ int RenderPlan::TextureIndex(const std::string& path) {
     return static_cast<int>(textures.size() - 1);
 }
 
-void RenderPlan::PlanMeshes(const Camera& camera, CameraPass& pass) {
+bool RenderPlan::SameBatch(const Entry& a, const Entry& b) {
+    return a.mesh == b.mesh && a.texture == b.texture && a.transparent == b.transparent;
+}
+
+void RenderPlan::Order(const World& world) {
+    const MeshRendererSet* set = world.FindSystem<MeshRendererSet>();
+    if (set == nullptr) {
+        m_entries.clear();
+        m_casters.clear();
+        m_setSerial = 0;
+        return;
+    }
+    if (set->Serial() == m_setSerial && set->Changes() == m_setChanges) {
+        return;
+    }
+    m_setSerial = set->Serial();
+    m_setChanges = set->Changes();
     m_entries.clear();
-    m_unsorted.clear();
-    for (const MeshRenderer* renderer : m_renderers) {
-        if (!camera.Draws(renderer->GetGameObject().Layer())) {
-            continue;
+    m_casters.clear();
+    for (MeshRenderer* renderer : set->Renderers()) {
+        Entry& entry = m_entries.emplace_back();
+        entry.renderer = renderer;
+        entry.mesh = &renderer->GetMesh();
+        entry.created = detail::IndexKey(*renderer);
+        entry.texture = TextureIndex(renderer->Texture());
+        entry.transparent = renderer->SeeThrough();
+        const Bounds& bounds = entry.mesh->GetBounds();
+        entry.heightRange = {bounds.min.y, bounds.Size().y > 1e-6f ? 1.0f / bounds.Size().y : 0.0f};
+        if (renderer->CastShadows()) {
+            m_casters.push_back(renderer);
         }
-        const Mesh& mesh = renderer->GetMesh();
-        MeshInstance instance;
-        instance.model = renderer->GetTransform().LocalToWorldMatrix();
-        instance.color = renderer->GetColor().ToVec4();
-        instance.edgeColor = renderer->EdgeColor().ToVec4();
-        const Bounds& bounds = mesh.GetBounds();
-        instance.params = {std::clamp(renderer->Gradient(), 0.0f, 1.0f), renderer->Lit() ? 1.0f : 0.0f,
-                           bounds.min.y, bounds.Size().y > 1e-6f ? 1.0f / bounds.Size().y : 0.0f};
-        const bool transparent = instance.color.a < 0.999f;
-        const auto texture = static_cast<std::uint64_t>(TextureIndex(renderer->Texture()) & 0xffff);
-        const std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |
-                                  (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mesh.Id())) << 16) |
-                                  texture;
-        m_entries.push_back({key, static_cast<std::uint32_t>(m_unsorted.size()), &mesh});
-        m_unsorted.push_back(instance);
     }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.instance < b.instance;
-    });
-    pass.firstBatch = static_cast<std::uint32_t>(batches.size());
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries[i];
-        if (i == 0 || entry.key != m_entries[i - 1].key) {
-            MeshBatch batch;
-            batch.mesh = entry.mesh;
-            batch.texture = static_cast<int>(entry.key & 0xffff);
-            batch.transparent = (entry.key >> 63) != 0;
-            batch.first = static_cast<std::uint32_t>(instances.size());
-            batches.push_back(batch);
+        if (a.transparent != b.transparent) {
+            return b.transparent;
         }
-        instances.push_back(m_unsorted[entry.instance]);
+        if (a.mesh != b.mesh) {
+            return a.mesh->Id() < b.mesh->Id();
+        }
+        return a.texture != b.texture ? a.texture < b.texture : a.created < b.created;
+    });
+    std::sort(m_casters.begin(), m_casters.end(), [](const MeshRenderer* a, const MeshRenderer* b) {
+        return detail::IndexKey(*a) < detail::IndexKey(*b);
+    });
+}
+
+void RenderPlan::PlanMeshes(const Camera& camera, CameraPass& pass) {
+    pass.firstBatch = static_cast<std::uint32_t>(batches.size());
+    const Entry* previous = nullptr;
+    for (const Entry& entry : m_entries) {
+        const MeshRenderer& renderer = *entry.renderer;
+        if (!camera.Draws(renderer.GetGameObject().Layer())) {
+            continue;
+        }
+        if (previous == nullptr || !SameBatch(entry, *previous)) {
+            MeshBatch& batch = batches.emplace_back();
+            batch.mesh = entry.mesh;
+            batch.texture = entry.texture;
+            batch.transparent = entry.transparent;
+            batch.first = static_cast<std::uint32_t>(instances.size());
+        }
+        previous = &entry;
         ++batches.back().count;
+        instances.push_back(
+            {renderer.GetTransform().LocalToWorldMatrix(), renderer.GetColor().ToVec4(),
+             renderer.EdgeColor().ToVec4(),
+             glm::vec4(std::clamp(renderer.Gradient(), 0.0f, 1.0f), renderer.Lit() ? 1.0f : 0.0f,
+                       entry.heightRange.x, entry.heightRange.y)});
     }
     pass.batchCount = static_cast<std::uint32_t>(batches.size()) - pass.firstBatch;
 }
 
 void RenderPlan::PlanShadows(const Camera& camera, CameraPass& pass) {
     pass.firstShadow = static_cast<std::uint32_t>(shadows.size());
-    for (const MeshRenderer* renderer : m_renderers) {
-        if (!renderer->CastShadows() || !camera.Draws(renderer->GetGameObject().Layer())) {
+    for (const MeshRenderer* renderer : m_casters) {
+        if (!camera.Draws(renderer->GetGameObject().Layer())) {
             continue;
         }
         const Transform& transform = renderer->GetTransform();

@@ -1,6 +1,7 @@
 // One frame's drawing, worked out without GL: for every camera, its clear, its batches of
 // same-mesh instances, its shadow blobs and its line ribbons. The buffers are kept from frame to
-// frame, so planning a frame allocates nothing once they have grown.
+// frame, so planning a frame allocates nothing once they have grown, and so is the order of the
+// world's drawn mesh renderers, sorted again only when the set or a renderer's batch changes.
 #pragma once
 
 #include "engine/core/Color.h"
@@ -88,11 +89,21 @@ public:
     int DrawCalls() const;
 
 private:
+    // A drawn renderer in batch order: same-mesh, same-texture runs, opaque before transparent, and
+    // in creation order within a run.
     struct Entry {
-        std::uint64_t key;
-        std::uint32_t instance;
-        const Mesh* mesh;
+        MeshRenderer* renderer = nullptr;
+        const Mesh* mesh = nullptr;
+        // The renderer's place among the world's components, which is their creation order.
+        std::uint64_t created = 0;
+        int texture = 0;
+        bool transparent = false;
+        // The mesh's lowest y and 1 over its height, for the gradient.
+        glm::vec2 heightRange{0.0f};
     };
+    static bool SameBatch(const Entry& a, const Entry& b);
+    // Sorts the world's drawn renderers again when the set or a member's batch has changed.
+    void Order(const World& world);
     void PlanCamera(const Camera& camera, float aspect);
     void PlanMeshes(const Camera& camera, CameraPass& pass);
     void PlanShadows(const Camera& camera, CameraPass& pass);
@@ -100,11 +111,14 @@ private:
     int TextureIndex(const std::string& path);
 
     std::vector<Camera*> m_cameras;
-    std::vector<MeshRenderer*> m_renderers;
     std::vector<LineRenderer*> m_lines;
     std::vector<DirectionalLight*> m_lights;
     std::vector<Entry> m_entries;
-    std::vector<MeshInstance> m_unsorted;
+    // The shadow casters among them in creation order, the order shadows are laid in.
+    std::vector<const MeshRenderer*> m_casters;
+    // Which set, at which change, the order was made from.
+    std::uint64_t m_setSerial = 0;
+    std::uint64_t m_setChanges = 0;
     std::vector<glm::vec3> m_points;
     std::vector<glm::vec3> m_sides;
 };

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using engine::MeshRenderer;
@@ -85,6 +88,90 @@ TEST(RenderPlan, AShadowLiesOnItsParentsSurfaceUnderTheCaster) {
     EXPECT_NEAR(glm::dot(glm::vec3(blob[2]), up), 0.0f, 1e-5f);
     EXPECT_NEAR(glm::length(glm::vec3(blob[3])), 0.0f, 1e-4f);
     EXPECT_GT(glm::length(glm::vec3(blob[0])), 0.5f);
+}
+
+// A plan kept from frame to frame reuses its order of the renderers only while nothing of it has
+// changed: after each change it plans what a new plan of the same world plans.
+TEST(RenderPlan, AKeptPlanFollowsEveryChangeOfWhatIsDrawn) {
+    struct Scene {
+        engine::World world;
+        std::vector<MeshRenderer*> renderers;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+    };
+    const Case cases[] = {
+        {"nothing but placements",
+         [](Scene& s) {
+             s.renderers[1]->GetTransform().SetPosition({4, 1, 6});
+         }},
+        {"a renderer disabled", [](Scene& s) { s.renderers[0]->SetEnabled(false); }},
+        {"an object deactivated", [](Scene& s) { s.renderers[2]->GetGameObject().SetActive(false); }},
+        {"a renderer destroyed", [](Scene& s) { s.world.Destroy(s.renderers[3]->GetGameObject()); }},
+        {"a renderer added",
+         [](Scene& s) {
+             AddRenderer(s.world, MeshShape::Sphere, {1, 1, 1}).SetCastShadows(true);
+         }},
+        {"an opaque colour changed", [](Scene& s) { s.renderers[2]->SetColor(engine::Color(0, 1, 0, 1)); }},
+        {"a colour turned see-through",
+         [](Scene& s) { s.renderers[4]->SetColor(engine::Color(1, 0, 0, 0.5f)); }},
+        {"a mesh changed",
+         [](Scene& s) {
+             s.renderers[5]->SetMeshDesc({MeshShape::Capsule, glm::vec3(1.0f)});
+         }},
+        {"a texture set",
+         [](Scene& s) {
+             engine::Material material = s.renderers[1]->GetMaterial();
+             material.texture = "textures/wood.png";
+             s.renderers[1]->SetMaterial(material);
+         }},
+        {"a shadow turned off", [](Scene& s) { s.renderers[0]->SetCastShadows(false); }},
+        {"an object moved out of the camera's layers",
+         [](Scene& s) { s.renderers[6]->GetGameObject().SetLayer(engine::Layers::NameToLayer("UI")); }},
+    };
+    const auto same = [](const engine::RenderPlan& kept, const engine::RenderPlan& fresh) {
+        ASSERT_EQ(kept.batches.size(), fresh.batches.size());
+        for (std::size_t i = 0; i < kept.batches.size(); ++i) {
+            const engine::MeshBatch& a = kept.batches[i];
+            const engine::MeshBatch& b = fresh.batches[i];
+            EXPECT_EQ(a.mesh, b.mesh) << "batch " << i;
+            EXPECT_EQ(kept.textures[a.texture], fresh.textures[b.texture]) << "batch " << i;
+            EXPECT_EQ(a.transparent, b.transparent) << "batch " << i;
+            EXPECT_EQ(a.first, b.first) << "batch " << i;
+            EXPECT_EQ(a.count, b.count) << "batch " << i;
+        }
+        ASSERT_EQ(kept.instances.size(), fresh.instances.size());
+        for (std::size_t i = 0; i < kept.instances.size(); ++i) {
+            EXPECT_EQ(kept.instances[i].model, fresh.instances[i].model) << "instance " << i;
+            EXPECT_EQ(kept.instances[i].color, fresh.instances[i].color) << "instance " << i;
+            EXPECT_EQ(kept.instances[i].params, fresh.instances[i].params) << "instance " << i;
+        }
+        ASSERT_EQ(kept.shadows.size(), fresh.shadows.size());
+        for (std::size_t i = 0; i < kept.shadows.size(); ++i) {
+            EXPECT_EQ(kept.shadows[i].model, fresh.shadows[i].model) << "shadow " << i;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene scene;
+        scene.world.CreateGameObject("camera").AddComponent<engine::Camera>().SetCullingMask(
+            ~engine::Layers::Mask(engine::Layers::NameToLayer("UI")));
+        const MeshShape shapes[] = {MeshShape::Cone, MeshShape::Box, MeshShape::Cone, MeshShape::Sphere};
+        for (int i = 0; i < 8; ++i) {
+            MeshRenderer& renderer = AddRenderer(scene.world, shapes[i % 4], {float(i), 0, 5});
+            renderer.SetCastShadows(i % 3 == 0);
+            scene.renderers.push_back(&renderer);
+        }
+        engine::RenderPlan kept;
+        kept.Build(scene.world, 1.0f);
+        c.apply(scene);
+        scene.world.Run(1);
+        kept.Build(scene.world, 1.0f);
+        engine::RenderPlan fresh;
+        fresh.Build(scene.world, 1.0f);
+        same(kept, fresh);
+    }
 }
 
 // The test scene stays inside the frame budget of 40 draw calls, planned headless.
