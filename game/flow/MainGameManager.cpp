@@ -16,6 +16,8 @@
 #include "ui/FinishUI.h"
 #include "ui/MainGameUIMgr.h"
 
+#include <algorithm>
+
 ENGINE_REGISTER_COMPONENT(MainGameManager, "MainGameManager");
 
 namespace {
@@ -143,10 +145,12 @@ void MainGameManager::CreateLevel() {
     std::int32_t level = Zor::Singleton<PlayerDataManager>::Instance().CurrentLevel();
     if (m_maxLevel < 1) {
         engine::Log::Warning("[MainGameManager] - m_maxLevel is " + std::to_string(m_maxLevel) +
-                             ", below 1: no level is designed, every one is drawn from level 3 up");
+                             ", below 1: no level is designed, every one is built as level 1");
     }
+    // A player past the last designed level has beaten them all: the levels after it are drawn
+    // from the harder half of the designed ones (4 to 6 of 6), never from the easy first ones.
     if (level > m_maxLevel) {
-        level = engine::Random::Range(3, m_maxLevel + 1);
+        level = engine::Random::Range(std::max(m_maxLevel / 2 + 1, 1), m_maxLevel + 1);
     }
     m_builtLevel = level;
     m_useSnowGround = level % 2 == 0;

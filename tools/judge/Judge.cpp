@@ -6,6 +6,7 @@
 #include "tools/solver/Solver.h"
 #include "tools/solver/Trace.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <map>
@@ -193,27 +194,45 @@ bool Judge(const Settings& settings, std::ostream& out) {
             const bool stored = task.player + 1 == players.size();
             const solver::Plan& plan = stored ? studies[task.level].storedLine : studies[task.level].plan;
             int wins = 0;
+            std::ostringstream losses;
             for (int seed = task.firstSeed; seed < task.firstSeed + task.seeds; ++seed) {
                 solver::Way way = players[task.player].way;
                 way.skill.seed = static_cast<std::uint64_t>(seed);
                 solver::Session session(settings.contentDir, level.kind, level.number, 1);
-                wins += solver::Play(session, plan, solver::Stop{std::nullopt, 1e9f}, way).result ==
-                        solver::Result::Won;
+                const solver::Outcome outcome =
+                    solver::Play(session, plan, solver::Stop{std::nullopt, 1e9f}, way);
+                wins += outcome.result == solver::Result::Won;
+                if (outcome.result == solver::Result::Lost) {
+                    losses << ' ' << outcome.playTime;
+                }
             }
-            return std::to_string(wins);
+            return std::to_string(wins) + losses.str();
         });
     std::map<std::pair<std::size_t, std::size_t>, std::pair<int, int>> tally;
+    std::map<std::pair<std::size_t, std::size_t>, std::map<int, int>> lossesAt;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         auto& [wins, runs] = tally[{tasks[i].level, tasks[i].player}];
-        wins += std::atoi(played[i].c_str());
+        std::istringstream fields(played[i]);
+        int won = 0;
+        fields >> won;
+        wins += won;
         runs += tasks[i].seeds;
+        for (float at = 0.0f; fields >> at;) {
+            ++lossesAt[{tasks[i].level, tasks[i].player}][static_cast<int>(at)];
+        }
     }
 
     bool passed = true;
-    out << "start wait " << settings.startWait << " s, " << settings.runs
-        << " plays per column; players follow "
-        << "the solver's line late by the time shown and up to 3 % of the screen off; \"stored\" plays the "
-           "stored replay's line 150-300 ms late and 3 % off\n";
+    out << "start wait " << settings.startWait << " s, " << settings.runs << " plays per column;";
+    for (const Player& player : players) {
+        const solver::Skill& skill = player.way.skill;
+        if (skill.reactMax > 0.0f) {
+            out << ' ' << (player.name == "stored" ? "stored (the stored replay's line)" : player.name)
+                << ": " << std::lround(skill.reactMin * 1000) << '-' << std::lround(skill.reactMax * 1000)
+                << " ms late, up to " << std::lround(skill.aimError * 100) << " % of the screen off;";
+        }
+    }
+    out << "\n";
     out << std::left << std::setw(10) << "level" << std::right << std::setw(8) << "play s" << std::setw(11)
         << "obstacles" << std::setw(8) << "solver";
     for (const Player& player : players) {
@@ -255,6 +274,17 @@ bool Judge(const Settings& settings, std::ostream& out) {
             passed = false;
         }
         out << std::setw(9) << replay << "\n";
+    }
+    if (settings.losses) {
+        out << "losses by the second of play they happen in (second: plays):\n";
+        for (const auto& [key, seconds] : lossesAt) {
+            out << "  " << KindName(levels[key.first].kind) << ' ' << levels[key.first].number << ", "
+                << players[key.second].name << ":";
+            for (const auto& [second, count] : seconds) {
+                out << ' ' << second << ": " << count;
+            }
+            out << "\n";
+        }
     }
     return passed;
 }

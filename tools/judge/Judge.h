@@ -22,6 +22,8 @@ struct Settings {
     float startWait = 0.0f;
     // Only the stored replays: whether each still comes to its label, and played late and off.
     bool storedOnly = false;
+    // Also lists when the plays that lose lose, by the second of play.
+    bool losses = false;
 };
 
 // One column of the table: how a player of this kind carries out the solver's line.

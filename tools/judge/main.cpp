@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
                  });
     parser.Flag("--stored", "only the stored replays: their label, and their line played late and off target",
                 [&settings] { settings.storedOnly = true; });
+    parser.Flag("--losses", "also list when the losing plays lose, by the second of play",
+                [&settings] { settings.losses = true; });
     parser.Flag("--check", "exit with 1 when a check of the table fails", [&check] { check = true; });
     parser.Flag("--help", "show this text", [&help] { help = true; });
     const std::string usage = "usage: topple_judge [options]\n";

@@ -65,7 +65,7 @@ TEST_F(SceneTest, TheStoredLevelChoosesTheTemplateAndTheGround) {
     }
 }
 
-TEST_F(SceneTest, PastTheLastLevelTheUpperLevelsAreDrawnAndTheStoreKeepsItsNumber) {
+TEST_F(SceneTest, PastTheLastLevelTheHarderHalfIsDrawnAndTheStoreKeepsItsNumber) {
     std::set<std::int32_t> drawn;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         MainGameManager& manager = Open(seed % 2 == 0 ? "MainGame" : "RunnerMainGame", 7, seed);
@@ -73,7 +73,7 @@ TEST_F(SceneTest, PastTheLastLevelTheUpperLevelsAreDrawnAndTheStoreKeepsItsNumbe
         EXPECT_EQ(Active(manager.m_snowGround), manager.BuiltLevel() % 2 == 0);
         EXPECT_EQ(world->GetStore().GetInt("LEVEL_DATA_KEY"), 7);
     }
-    EXPECT_EQ(drawn, (std::set<std::int32_t>{3, 4, 5, 6}));
+    EXPECT_EQ(drawn, (std::set<std::int32_t>{4, 5, 6}));
 }
 
 TEST_F(SceneTest, InTheBookTheFirstTapPlaysTheOpeningAndTheSecondStarts) {
@@ -157,7 +157,7 @@ TEST(MissingLevelTest, ATemplateWithoutItsLevelAndAMaxLevelBelowOneAreReported) 
     manager.CreateLevel();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "[MainGameManager] - m_maxLevel is 0, below 1: no level "
-                             "is designed, every one is drawn from level 3 up"));
+                             "is designed, every one is built as level 1"));
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_P(WinningReplay, WinsFromTheStartOverlayAndBuildsTheNextLevel) {
     if (level.number < 6) {
         EXPECT_EQ(ending.nextBuilt, level.number + 1);
     } else {
-        EXPECT_GE(ending.nextBuilt, 3) << "past the last level one is drawn from the upper part";
+        EXPECT_GE(ending.nextBuilt, 4) << "past the last level one is drawn from the harder half";
         EXPECT_LE(ending.nextBuilt, 6);
     }
 }
