@@ -82,11 +82,12 @@ fuzz: setup
 	@JOBS=$(JOBS) bash tools/fuzz/run $(SECONDS)
 
 # The browser build: the desktop's atlas packer (and the desktop game the tests compare with) and
-# Bullet for the browser first, then emscripten.
+# Bullet and FreeType for the browser first, then emscripten.
 web: setup-web
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS) --target topple topple_atlas
 	@JOBS=$(JOBS) bash web/bullet build/web-deps
+	@JOBS=$(JOBS) bash web/freetype build/web-deps
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -24,6 +24,11 @@ add_library(topple_bullet INTERFACE)
 target_include_directories(topple_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(topple_bullet INTERFACE ${BULLET_LIBRARIES})
 
+# Fonts are read and their glyphs drawn by FreeType, which is made for files from outside.
+find_package(Freetype REQUIRED)
+add_library(topple_freetype INTERFACE)
+target_link_libraries(topple_freetype INTERFACE Freetype::Freetype)
+
 # Debian builds the stb implementations into one static library.
 pkg_check_modules(STB REQUIRED stb)
 add_library(topple_stb INTERFACE)

@@ -1,11 +1,13 @@
 # The browser build's libraries: Debian's header-only ones through a folder of links (never all of
-# /usr/include, which holds the desktop's system headers), Bullet built for the browser by
-# web/bullet, stb's implementations compiled here, and emscripten's own WebGL 2.
+# /usr/include, which holds the desktop's system headers), Bullet and FreeType built for the
+# browser by web/bullet and web/freetype, stb's implementations compiled here, and emscripten's own
+# WebGL 2.
 set(TOPPLE_SKIP_SOURCES "/(engine/platform/(GlfwPlatform|OffscreenPlatform)|app/DesktopRun)\\.cpp$")
 
 set(TOPPLE_WEB_BULLET "" CACHE PATH "Bullet built for the browser (web/bullet writes it)")
+set(TOPPLE_WEB_FREETYPE "" CACHE PATH "FreeType built for the browser (web/freetype writes it)")
 set(TOPPLE_HOST_ATLAS "" CACHE FILEPATH "topple_atlas of a desktop build, which packs the sprites")
-foreach(setting TOPPLE_WEB_BULLET TOPPLE_HOST_ATLAS)
+foreach(setting TOPPLE_WEB_BULLET TOPPLE_WEB_FREETYPE TOPPLE_HOST_ATLAS)
     if(NOT EXISTS "${${setting}}")
         message(FATAL_ERROR "The browser build needs ${setting}: build it with `make web`")
     endif()
@@ -29,10 +31,14 @@ target_include_directories(topple_bullet SYSTEM INTERFACE ${TOPPLE_WEB_BULLET}/i
 target_link_libraries(topple_bullet INTERFACE ${TOPPLE_WEB_BULLET}/lib/libBulletCollision.a
                                               ${TOPPLE_WEB_BULLET}/lib/libLinearMath.a)
 
+add_library(topple_freetype INTERFACE)
+target_include_directories(topple_freetype SYSTEM INTERFACE ${TOPPLE_WEB_FREETYPE}/include)
+target_link_libraries(topple_freetype INTERFACE ${TOPPLE_WEB_FREETYPE}/lib/libfreetype.a)
+
 set(stb_source ${CMAKE_BINARY_DIR}/stb_implementation.c)
 file(WRITE ${stb_source}.new "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
                              "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
-                             "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+                             "#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb_rect_pack.h>\n")
 file(COPY_FILE ${stb_source}.new ${stb_source} ONLY_IF_DIFFERENT)
 add_library(topple_stb STATIC ${stb_source})
 target_include_directories(topple_stb SYSTEM PUBLIC /usr/include/stb)

@@ -1,5 +1,6 @@
-// A TrueType font read into memory: metrics, advances and kerning for laying text out, and glyph
-// atlases (one picture with every glyph of a size) for drawing it. Needs no window or GL.
+// A TrueType font read into memory and checked before use: metrics, advances and kerning for laying
+// text out, and glyph atlases (one picture with every glyph of a size) for drawing it, read and
+// drawn by FreeType. Needs no window or GL.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -35,9 +36,22 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // A glyph drawn at one size: coverage bytes, rows from the top.
+    struct Bitmap {
+        // The box's top-left corner from the pen on the baseline, in pixels, y down.
+        glm::ivec2 offset{0};
+        glm::ivec2 size{0};
+        std::vector<std::uint8_t> pixels;
+    };
+
     // A font file no larger than `maxBytes`; null with the reason in `error`.
     static std::shared_ptr<const Font> Load(const std::filesystem::path& file, std::string& error,
                                             std::uintmax_t maxBytes = 16u << 20);
+    // A font from its bytes, `name` standing for it in messages. Refused unless the table
+    // directory lies inside the data, every table's checksum matches, the TrueType tables read
+    // and the glyph of every code point of GlyphAtlas::DefaultRanges() the font maps loads.
+    static std::shared_ptr<const Font> FromBytes(std::vector<std::uint8_t> data, const std::string& name,
+                                                 std::string& error);
     // The fonts the build ships (DejaVu Sans and its bold face), loaded once; null with an error
     // line when the file is missing.
     static std::shared_ptr<const Font> Default(bool bold = false);
@@ -51,15 +65,20 @@ public:
     float Kerning(char32_t left, char32_t right, float size) const;
     // The width of one line of UTF-8 text, advances and kerning included.
     float MeasureWidth(std::string_view text, float size) const;
-
-    const std::vector<std::uint8_t>& Data() const { return m_data; }
+    // The glyph of a code point drawn unhinted at `size` (at most 1024 px); nothing when the font
+    // lacks it or it cannot be drawn, a box of more than eight em squares counting as damage.
+    std::optional<Bitmap> Draw(char32_t codepoint, float size) const;
+    const std::string& Name() const { return m_name; }
 
 private:
     struct Info;
-    Font(std::vector<std::uint8_t> data, std::unique_ptr<Info> info);
+    Font(std::vector<std::uint8_t> data, std::string name, std::unique_ptr<Info> info);
     float Scale(float size) const;
+    unsigned GlyphIndex(char32_t codepoint) const;
 
+    // FreeType reads the face from these bytes as long as the font lives.
     std::vector<std::uint8_t> m_data;
+    std::string m_name;
     std::unique_ptr<Info> m_info;
 };
 
@@ -79,7 +98,8 @@ public:
 
     // Latin-1 and common punctuation; U+FFFD stands in for anything else.
     static std::vector<std::pair<char32_t, char32_t>> DefaultRanges();
-    // Null when the glyphs do not fit a picture of `maxSide` pixels square.
+    // Null when the glyphs do not fit a picture of `maxSide` pixels square. Glyphs the font cannot
+    // draw are left out, said in one warning line.
     static std::optional<GlyphAtlas>
     Build(std::shared_ptr<const Font> font, float size,
           const std::vector<std::pair<char32_t, char32_t>>& ranges = DefaultRanges(), int maxSide = 2048);
