@@ -8,6 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 namespace {
 
 using topple::test::RunApp;
@@ -93,6 +97,59 @@ TEST(WindowApp, F3InThePlayedInputShowsTheDebugOverlay) {
         return mean.r + mean.g + mean.b;
     };
     EXPECT_LT(brightness(*after) + 30, brightness(*before));
+}
+
+// A damaged font is refused with one line when the game first reads it; the game draws its
+// frames without that face's text and plays on as it would have.
+TEST(WindowApp, ADamagedFontIsRefusedInOneLineAndTheGamePlaysOn) {
+    namespace fs = std::filesystem;
+    // A copy of the program beside its own fonts, reading the build's content and pictures.
+    const topple::test::TempFolder game;
+    fs::copy(TOPPLE_APP, game.Path() / "topple");
+    fs::create_directory_symlink(topple::test::ContentDir(), game.Path() / "content");
+    fs::create_directory_symlink(fs::path(TOPPLE_BINARY_DIR) / "content" / "atlases",
+                                 game.Path() / "atlases");
+    fs::copy(fs::path(TOPPLE_BINARY_DIR) / "fonts", game.Path() / "fonts", fs::copy_options::recursive);
+    const fs::path bold = game.Path() / "fonts" / "DejaVuSans-Bold.ttf";
+    std::string sound;
+    {
+        std::ifstream in(bold, std::ios::binary);
+        sound.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string program = (game.Path() / "topple").string();
+    const std::string run = "--headless --scene MainGame --frames 3 --capture " + game.Path().string() +
+                            " --data-dir " + game.Path().string();
+    const std::string noDisplay = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0";
+    const auto intact = topple::test::RunProgram(program, run, noDisplay);
+    if (intact.out.rfind("topple: nothing to draw with for --capture", 0) == 0) {
+        GTEST_SKIP() << intact.out;
+    }
+    ASSERT_EQ(intact.exitCode, 0) << intact.out;
+    EXPECT_EQ(intact.out.find("[Font]"), std::string::npos) << intact.out;
+
+    std::string flipped = sound;
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        flipped[std::uniform_int_distribution<std::size_t>(0, flipped.size() - 1)(random)] ^= '\xFF';
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"cut to 1 KB", sound.substr(0, 1024), "runs past the end of the file"},
+          Case{"2,000 flipped bytes", flipped, "damaged: "}, Case{"empty", "", "too short for a font"}}) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(bold, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto damaged = topple::test::RunProgram(program, run, noDisplay);
+        ASSERT_EQ(damaged.exitCode, 0) << damaged.out;
+        const std::size_t line = damaged.out.find("[Font] - " + bold.string() + ": ");
+        ASSERT_NE(line, std::string::npos) << damaged.out;
+        EXPECT_EQ(damaged.out.find("[Font]", line + 1), std::string::npos) << "one line";
+        EXPECT_NE(damaged.out.find(c.reason, line), std::string::npos) << damaged.out;
+        EXPECT_EQ(LastLine(damaged.out)["hash"], LastLine(intact.out)["hash"]);
+    }
 }
 
 TEST(WindowApp, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
