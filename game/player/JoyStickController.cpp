@@ -64,16 +64,11 @@ void JoyStickController::RandomMoveByMouse() {
     }
     const glm::vec2 p = engine::Input::PointerPosition();
     const glm::vec2 d = p - m_initMousePos;
-    const float length = glm::length(d);
-    const float dpi = TouchDrag::DotsPerInch();
-    const float inner = dpi * m_touchDistMinSensitivity;
-    const float outer = dpi * m_touchDistMaxSensitivity;
-    const float limit = outer + dpi * m_touchDistCenterPull;
-    const float strength = engine::math::Clamp01((length - inner) / (outer - inner));
+    const TouchDrag::Reach reach(m_touchDistMinSensitivity, m_touchDistMaxSensitivity, m_touchDistCenterPull);
     if (glm::dot(d, d) > 0.01f) {
-        Steer(engine::math::Normalize(up * d.y + right * d.x) * strength);
+        Steer(engine::math::Normalize(up * d.y + right * d.x) * reach.Strength(glm::length(d)));
     }
-    m_initMousePos = TouchDrag::PullAnchor(m_initMousePos, p, limit);
+    m_initMousePos = TouchDrag::PullAnchor(m_initMousePos, p, reach.limit);
 }
 
 void JoyStickController::RandomMoveByKeyBoard() {

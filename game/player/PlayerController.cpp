@@ -56,12 +56,9 @@ void PlayerController::RandomMove() {
     if (engine::Input::PointerHeld()) {
         const glm::vec2 p = engine::Input::PointerPosition();
         const glm::vec2 d = p - m_initMousePos;
-        const float length = glm::length(d);
-        const float dpi = TouchDrag::DotsPerInch();
-        const float inner = dpi * m_touchDistMinSensitivity;
-        const float outer = dpi * m_touchDistMaxSensitivity;
-        const float limit = outer + dpi * m_touchDistCenterPull;
-        const float strength = engine::math::Clamp01((length - inner) / (outer - inner));
+        const TouchDrag::Reach reach(m_touchDistMinSensitivity, m_touchDistMaxSensitivity,
+                                     m_touchDistCenterPull);
+        const float strength = reach.Strength(glm::length(d));
         // Without a main camera there is no steering frame; the drag is still measured.
         const MainCamera* camera = MainCamera::Instance();
         if (glm::dot(d, d) > 0.01f && camera != nullptr) {
@@ -78,7 +75,7 @@ void PlayerController::RandomMove() {
                 body->Move(GetTransform().Forward() * deltaTime * m_initSpeed);
             }
         }
-        m_initMousePos = TouchDrag::PullAnchor(m_initMousePos, p, limit);
+        m_initMousePos = TouchDrag::PullAnchor(m_initMousePos, p, reach.limit);
     } else if (engine::Input::PointerUp()) {
         PlayAnim(PlayerAnimationState::Idle, false);
     }

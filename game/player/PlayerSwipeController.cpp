@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/flow/MainGameManager.h"
 #include "game/player/PlayerAnimationController.h"
+#include "game/player/TouchDrag.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerSwipeController, "PlayerSwipeController");
 
@@ -45,7 +46,7 @@ void PlayerSwipeController::Move() {
     float x = pos.x;
     if (engine::Input::PointerHeld()) {
         const glm::vec2 pointer = engine::Input::PointerPosition();
-        const float dx = pointer.x - m_lastMousePos.x;
+        const float dx = TouchDrag::ReferencePixels(pointer.x - m_lastMousePos.x);
         x = engine::math::Clamp(pos.x + dx * deltaTime * 0.3f, m_xLimit.x, m_xLimit.y);
         TurnModelRoot(m_lastPosX - x);
         m_lastPosX = x;

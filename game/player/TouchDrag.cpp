@@ -11,6 +11,22 @@ float DotsPerInch() {
     return dpi > 0.0f ? dpi : 72.0f;
 }
 
+Reach::Reach(float minInches, float maxInches, float centerPullInches) {
+    const float dpi = DotsPerInch();
+    inner = dpi * minInches;
+    outer = dpi * maxInches;
+    limit = outer + dpi * centerPullInches;
+}
+
+float Reach::Strength(float length) const {
+    return engine::math::Clamp01((length - inner) / (outer - inner));
+}
+
+float ReferencePixels(float pixels) {
+    const int width = engine::Screen::Width();
+    return width > 0 ? pixels * (kReferenceWidth / static_cast<float>(width)) : pixels;
+}
+
 glm::vec2 PullAnchor(const glm::vec2& anchor, const glm::vec2& pointer, float limit) {
     const glm::vec2 d = pointer - anchor;
     const float length = glm::length(d);

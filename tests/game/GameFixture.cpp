@@ -36,6 +36,14 @@ MainGameManager& GameWorld::AddManager(Player::ControllerType scheme) {
     return manager;
 }
 
+void GameWorld::SetScreen(const engine::ScreenInfo& screen) {
+    m_script->SetScreen(screen);
+}
+
+void GameWorld::Queue(const engine::InputEvent& event) {
+    m_script->Queue(event);
+}
+
 void GameWorld::Frame(std::initializer_list<engine::InputEvent> events, float step) {
     for (const engine::InputEvent& event : events) {
         m_script->Queue(event);

@@ -26,6 +26,10 @@ public:
     // OnStartButtonClick puts it in PLAYING.
     MainGameManager& AddManager(Player::ControllerType scheme = Player::ControllerType::JoyStick);
 
+    // The scripted input's screen (1080 x 1920 at 72 dots per inch until set).
+    void SetScreen(const engine::ScreenInfo& screen);
+    // Hands the event to the next step.
+    void Queue(const engine::InputEvent& event);
     void Frame(std::initializer_list<engine::InputEvent> events = {}, float step = 1.0f / 60.0f);
     void Seconds(float seconds, float step = 1.0f / 60.0f);
 
