@@ -7,8 +7,10 @@
 #include "game/flow/MainGameManager.h"
 #include "game/flow/PlayerDataManager.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <random>
 
 namespace app {
 
@@ -35,10 +37,24 @@ StartPlan PlanStart(const Options& options, const engine::Replay* replay) {
     StartPlan plan;
     plan.scene = !options.scene.empty() ? options.scene : !start.scene.empty() ? start.scene : kBootScene;
     plan.mode = !options.mode.empty() ? options.mode : start.mode;
-    plan.seed = options.seedGiven || !start.seed ? options.seed : *start.seed;
+    plan.seed = options.seedGiven  ? options.seed
+                : start.seed       ? *start.seed
+                : options.headless ? options.seed
+                                   : FreshSeed();
     plan.store = start.store;
     plan.level = options.level;
     return plan;
+}
+
+std::uint64_t FreshSeed() {
+    std::uint64_t seed = 0;
+    try {
+        std::random_device entropy;
+        seed = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+    } catch (const std::exception&) {
+        seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
+    return seed & ((std::uint64_t{1} << 53) - 1);
 }
 
 void ApplyMode(const StartPlan& plan) {

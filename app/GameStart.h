@@ -31,8 +31,14 @@ struct StartPlan {
 // cannot be read. A replay that had to be cut is said on `err` too.
 bool LoadReplay(const Options& options, std::ostream& err, std::unique_ptr<engine::Replay>& replay);
 
-// The command line wins where it says something; a replay's start fills in the rest.
+// The command line wins where it says something; a replay's start fills in the rest. Without a
+// seed from either, a live run (a window or a page) takes a fresh one, so the levels drawn past the
+// designed ones differ from launch to launch, and a headless run takes 1, so that tests and tools
+// repeat.
 StartPlan PlanStart(const Options& options, const engine::Replay* replay);
+// A seed from the system's entropy (the clock where there is none), below 2^53 so that a page's
+// script reads it exactly.
+std::uint64_t FreshSeed();
 // Points the boot at the scheme's game scene, and the game at the plan's level.
 void ApplyMode(const StartPlan& plan);
 // Writes the start's stored values before the first scene loads.

@@ -54,13 +54,15 @@ OptionParser GameOptions(Options& o) {
                      }
                      return std::string();
                  });
-    parser.Value("--seed", "S  seed of the random source (default: 1)", [&o](const std::string& v) {
-        if (!OptionParser::ReadNumber(v, o.seed)) {
-            return std::string("--seed takes a whole number from 0 up");
-        }
-        o.seedGiven = true;
-        return std::string();
-    });
+    parser.Value("--seed",
+                 "S  seed of the random source (default: 1 headless, a fresh one in a window or page)",
+                 [&o](const std::string& v) {
+                     if (!OptionParser::ReadNumber(v, o.seed)) {
+                         return std::string("--seed takes a whole number from 0 up");
+                     }
+                     o.seedGiven = true;
+                     return std::string();
+                 });
     parser.Value(
         "--level",
         "N  start at level N of the game the boot leads to, without reading or changing the stored level",

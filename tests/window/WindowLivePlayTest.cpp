@@ -167,7 +167,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 // Frames alternate between 1/30 s and 1/144 s, with a 500 ms stall among them, while a finger taps
 // and swipes on the window in real time: wherever its events fall among the steps, the recording
-// replays headless to the same state.
+// replays headless to the same state, the level drawn with the run's fresh seed included.
 TEST(WindowLivePlay, ARecordingAtUnevenFrameTimesReplaysHeadlessToTheSameState) {
     topple::test::XvfbDisplay display;
     TOPPLE_REQUIRE_DISPLAY(display);
@@ -176,7 +176,8 @@ TEST(WindowLivePlay, ARecordingAtUnevenFrameTimesReplaysHeadlessToTheSameState) 
     topple::test::TempFolder folder;
     const auto record = folder.Path() / "live.json";
     const auto log = folder.Path() / "live.log";
-    std::filesystem::create_directories(folder.Path() / "live");
+    // Past the designed levels, so the level played is drawn with the run's fresh seed.
+    folder.Write("live/store.json", R"({"LEVEL_DATA_KEY": 9})");
     std::filesystem::create_directories(folder.Path() / "replayed");
     const pid_t game =
         Launch({"--mode", "runner", "--scene", "RunnerMainGame", "--frames", "900", "--record",
@@ -209,6 +210,7 @@ TEST(WindowLivePlay, ARecordingAtUnevenFrameTimesReplaysHeadlessToTheSameState) 
     const nlohmann::json live = FinalState(ReadAll(log));
     ASSERT_TRUE(live.is_object()) << ReadAll(log);
     EXPECT_EQ(live["frames"], 900);
+    EXPECT_NE(live["seed"], 1) << "a window run without --seed takes a fresh seed";
 
     const std::string recorded = ReadAll(record);
     EXPECT_NE(recorded.find("\"down\""), std::string::npos) << "no press was recorded";

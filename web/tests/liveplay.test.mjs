@@ -66,6 +66,7 @@ describe('live play in Chromium', () => {
       writeFileSync(join(folder, 'live.json'), recording);
       const replayed = headless(desktop, ['--replay', join(folder, 'live.json')]);
       delete live.drawCalls;
+      assert.notEqual(live.seed, 1, 'a page without ?seed= takes a fresh seed');
       assert.deepEqual(replayed, live);
     } finally {
       rmSync(folder, { recursive: true, force: true });
