@@ -2,10 +2,13 @@
 // and cannon-es drawing a book level's 352 instances in 21 draw calls), loaded in turn in one
 // headless Chromium at 390 × 844 and two pixels per point, each from a fresh profile over the same
 // server with the same compression. node bench/web/first-frame.mjs [ROUNDS]  (make bench-page)
+// TOPPLE_SITE=DIR TOPPLE_PAGE=FILE time another build of the game instead (an older one, say).
 //
 // Both pages are timed by the same hooks: the first frame is the animation frame after the first
 // WebGL draw call, the first playable frame the one after the first draw once the level is up (the
-// game's state line names a game waiting for its start; the peer says so once it has built).
+// game's state line names a game waiting for its start; the peer says so once it has built). The
+// game's boot shows its logo and fades for some 1.8 s by design, so it is also timed opened
+// straight into the game scene (?scene=MainGame).
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -58,20 +61,24 @@ function instrument() {
   requestAnimationFrame(watch);
 }
 
-const servers = { topple: await serve(0, siteFolder), peer: await serve(0, peer) };
+const site = process.env.TOPPLE_SITE ?? siteFolder;
+const pages = { topple: process.env.TOPPLE_PAGE ?? '', peer: '' };
+pages.straight = `${pages.topple}?scene=MainGame`;
+const servers = { topple: await serve(0, site), peer: await serve(0, peer) };
+servers.straight = servers.topple;
 const chrome = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
                 serviceWorkers: 'block' };
-const times = { topple: [], peer: [] };
+const times = { topple: [], straight: [], peer: [] };
 for (let round = 0; round < rounds; ++round) {
-  for (const name of round % 2 === 0 ? ['topple', 'peer'] : ['peer', 'topple']) {
+  for (const name of round % 2 === 0 ? ['topple', 'straight', 'peer'] : ['peer', 'straight', 'topple']) {
     const context = await chrome.newContext(phone);
     await context.addInitScript(instrument);
     const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${servers[name].address().port}/`);
+    await page.goto(`http://127.0.0.1:${servers[name].address().port}/${pages[name]}`);
     await page.waitForFunction(() => window.__bench && window.__bench.firstPlayable !== undefined, null,
                                { timeout: 120000, polling: 50 });
     times[name].push(await page.evaluate(() => [window.__bench.firstFrame, window.__bench.firstPlayable]));
@@ -79,16 +86,17 @@ for (let round = 0; round < rounds; ++round) {
   }
 }
 await chrome.close();
-for (const server of Object.values(servers)) {
-  server.close();
-}
+servers.topple.close();
+servers.peer.close();
 rmSync(peer, { recursive: true, force: true });
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const figure = (name, i) => median(times[name].map((pair) => pair[i]));
 console.log(`${rounds} loads of each page, medians in ms from the start of navigation:`);
 console.log('| | topple | peer | ratio |\n|---|---:|---:|---:|');
-for (const [label, i] of [['first drawn frame', 0], ['first playable frame', 1]]) {
-  const [ours, theirs] = [figure('topple', i), figure('peer', i)];
+for (const [label, name, i] of [['first drawn frame', 'topple', 0], ['first playable frame', 'topple', 1],
+                                ['first drawn frame, ?scene=MainGame', 'straight', 0],
+                                ['first playable frame, ?scene=MainGame', 'straight', 1]]) {
+  const [ours, theirs] = [figure(name, i), figure('peer', i)];
   console.log(`| ${label} | ${ours.toFixed(0)} | ${theirs.toFixed(0)} | ${(ours / theirs).toFixed(2)} |`);
 }
