@@ -201,7 +201,10 @@ std::shared_ptr<const Font> Font::Default(bool bold) {
         std::string error;
         auto font = Load(BundledFolder() / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"), error);
         if (!font) {
-            Log::Error("[Font] - " + error);
+            // Bold text falls back on the regular face rather than vanishing.
+            std::shared_ptr<const Font> regular = bold ? Default(false) : nullptr;
+            Log::Error("[Font] - " + error + (regular ? "; bold text is drawn in the regular face" : ""));
+            font = std::move(regular);
         }
         it = loaded.emplace(bold, std::move(font)).first;
     }
@@ -293,6 +296,9 @@ std::optional<Font::Bitmap> Font::Draw(char32_t codepoint, float size) const {
     }
     Bitmap bitmap;
     bitmap.offset = {face->glyph->bitmap_left, -face->glyph->bitmap_top};
+    if (drawn.width == 0 || drawn.rows == 0) {
+        return bitmap; // nothing to draw: a space, or a contour without area
+    }
     bitmap.size = {static_cast<int>(drawn.width), static_cast<int>(drawn.rows)};
     bitmap.pixels.resize(static_cast<std::size_t>(bitmap.size.x) * static_cast<std::size_t>(bitmap.size.y));
     for (int y = 0; y < bitmap.size.y; ++y) {

@@ -53,7 +53,8 @@ public:
     static std::shared_ptr<const Font> FromBytes(std::vector<std::uint8_t> data, const std::string& name,
                                                  std::string& error);
     // The fonts the build ships (DejaVu Sans and its bold face), loaded once; null with an error
-    // line when the file is missing.
+    // line when the file is missing or refused. A bold face that cannot be read gives the regular
+    // one, said in the same line.
     static std::shared_ptr<const Font> Default(bool bold = false);
     // Where the fonts the program ships are read from (engine/core/BundledFiles.h).
     static std::filesystem::path BundledFolder();

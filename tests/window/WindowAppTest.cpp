@@ -99,8 +99,8 @@ TEST(WindowApp, F3InThePlayedInputShowsTheDebugOverlay) {
     EXPECT_LT(brightness(*after) + 30, brightness(*before));
 }
 
-// A damaged font is refused with one line when the game first reads it; the game draws its
-// frames without that face's text and plays on as it would have.
+// A damaged font is refused with one line when the game first reads it; the game draws its bold
+// text in the regular face and plays on as it would have.
 TEST(WindowApp, ADamagedFontIsRefusedInOneLineAndTheGamePlaysOn) {
     namespace fs = std::filesystem;
     // A copy of the program beside its own fonts, reading the build's content and pictures.
@@ -148,6 +148,7 @@ TEST(WindowApp, ADamagedFontIsRefusedInOneLineAndTheGamePlaysOn) {
         ASSERT_NE(line, std::string::npos) << damaged.out;
         EXPECT_EQ(damaged.out.find("[Font]", line + 1), std::string::npos) << "one line";
         EXPECT_NE(damaged.out.find(c.reason, line), std::string::npos) << damaged.out;
+        EXPECT_NE(damaged.out.find("; bold text is drawn in the regular face", line), std::string::npos);
         EXPECT_EQ(LastLine(damaged.out)["hash"], LastLine(intact.out)["hash"]);
     }
 }
