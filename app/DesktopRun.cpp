@@ -1,5 +1,6 @@
 #include "app/DesktopRun.h"
 
+#include "app/ContentReload.h"
 #include "app/HeadlessRun.h"
 #include "app/PlatformRun.h"
 #include "engine/core/StepPacer.h"
@@ -26,7 +27,16 @@ int RunDesktop(const Options& options, const std::filesystem::path& contentDir, 
         err << "topple: no display (" << why << "), so the game runs headless\n";
         return RunHeadless(options, contentDir, out, err);
     }
-    return RunOnPlatform(*window, options, contentDir, out, err);
+    int exitCode = 0;
+    const std::shared_ptr<PlatformSession> session =
+        PlatformSession::Start(*window, options, contentDir, out, err, exitCode);
+    if (!session) {
+        return exitCode;
+    }
+    // R reloads the level files and restarts the scene with them.
+    session->OnKey(engine::Key::R,
+                   [&contentDir, &err](engine::World& world) { ReloadContent(world, contentDir, err); });
+    return session->Run();
 }
 
 int RunOffscreen(const Options& options, const std::filesystem::path& contentDir, std::ostream& out,

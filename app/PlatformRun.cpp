@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -46,6 +48,7 @@ struct PlatformSession::State {
     engine::StepPacer pacer;
     // The next of options.frameTimes to use.
     std::size_t nextFrameTime = 0;
+    std::vector<std::pair<engine::Key, std::function<void(engine::World&)>>> keyActions;
     int frame = 0;
     bool finished = false;
     int exitCode = 0;
@@ -96,6 +99,10 @@ int PlatformSession::Run() {
     return m_state->exitCode;
 }
 
+void PlatformSession::OnKey(engine::Key key, std::function<void(engine::World&)> action) {
+    m_state->keyActions.emplace_back(key, std::move(action));
+}
+
 bool PlatformSession::Frame(float delta) {
     State& s = *m_state;
     if (s.finished) {
@@ -111,8 +118,14 @@ bool PlatformSession::Frame(float delta) {
     for (int i = 0; i < steps && !last; ++i) {
         s.world.Step(engine::kFixedStep, engine::World::FrameDrawing::Skip);
         ++s.frame;
-        if (s.world.GetSystem<engine::InputSystem>().KeyDown(engine::Key::F3)) {
+        auto& input = s.world.GetSystem<engine::InputSystem>();
+        if (input.KeyDown(engine::Key::F3)) {
             s.render->SetOverlayVisible(!s.render->OverlayVisible());
+        }
+        for (const auto& [key, action] : s.keyActions) {
+            if (input.KeyDown(key)) {
+                action(s.world);
+            }
         }
         last = s.options.frames > 0 && s.frame >= s.options.frames;
     }

@@ -5,14 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Key.h"
+
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 namespace engine {
 class Platform;
-}
+class World;
+} // namespace engine
 
 namespace app {
 
@@ -34,6 +38,8 @@ public:
     // finishes. Each frame the platform shows runs the fixed steps its real time covers, then draws.
     // Returns the exit code; a browser returns from this only once the page stops the loop.
     int Run();
+    // Runs `action` on the world after the step in which `key` goes down.
+    void OnKey(engine::Key key, std::function<void(engine::World&)> action);
     // The line a run with --frames ends with: scene, frames, seed, objects, hash, draw calls and
     // the game's state.
     nlohmann::ordered_json StateLine() const;

@@ -2,7 +2,7 @@
 # /usr/include, which holds the desktop's system headers), Bullet and FreeType built for the
 # browser by web/bullet and web/freetype, stb's implementations compiled here, and emscripten's own
 # WebGL 2.
-set(TOPPLE_SKIP_SOURCES "/(engine/platform/(GlfwPlatform|OffscreenPlatform)|app/DesktopRun)\\.cpp$")
+set(TOPPLE_SKIP_SOURCES "/(engine/platform/(GlfwPlatform|OffscreenPlatform)|app/(DesktopRun|ContentReload))\\.cpp$")
 
 set(TOPPLE_WEB_BULLET "" CACHE PATH "Bullet built for the browser (web/bullet writes it)")
 set(TOPPLE_WEB_FREETYPE "" CACHE PATH "FreeType built for the browser (web/freetype writes it)")

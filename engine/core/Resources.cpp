@@ -36,6 +36,15 @@ bool ResourceCache::Exists(const std::string& path) const {
     return !file.empty() && m_world.Content().Has(file);
 }
 
+void ResourceCache::Clear() {
+    for (auto& [path, entry] : m_templates) {
+        if (GameObject* root = entry.root.Get()) {
+            m_world.DiscardDetached(*root);
+        }
+    }
+    m_templates.clear();
+}
+
 GameObject* ResourceCache::Load(const std::string& path) {
     const Entry* entry = Read(path, nullptr, 0);
     return entry != nullptr ? entry->root.Get() : nullptr;

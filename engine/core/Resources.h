@@ -29,6 +29,9 @@ public:
         return root != nullptr ? root->GetComponent<T>() : nullptr;
     }
     bool Exists(const std::string& path) const;
+    // Drops every template read so far, so that the next Load reads its file again; copies already
+    // made stay as they are.
+    void Clear();
     // Null when the path is empty, absolute or climbs out of the resource folder.
     std::filesystem::path FileFor(const std::string& path) const;
 

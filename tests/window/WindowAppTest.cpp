@@ -153,6 +153,38 @@ TEST(WindowApp, ADamagedFontIsRefusedInOneLineAndTheGamePlaysOn) {
     }
 }
 
+// R in a window turns the edited level files into templates and restarts the scene with them: a
+// page added to level 1 after the game started is there once R has gone down.
+TEST(WindowApp, RReloadsTheEditedLevelFilesAndRestartsTheLevel) {
+    topple::test::XvfbDisplay display;
+    TOPPLE_REQUIRE_DISPLAY(display);
+    topple::test::TempFolder folder;
+    const std::filesystem::path tree = folder.Path() / "tree";
+    std::filesystem::create_directories(tree / "tools" / "levels");
+    std::filesystem::copy(topple::test::ContentDir(), tree / "content",
+                          std::filesystem::copy_options::recursive);
+    for (const char* script : {"build_content.py", "level_data.py"}) {
+        std::filesystem::copy(topple::test::SourceDir() / "tools" / "levels" / script,
+                              tree / "tools" / "levels");
+    }
+    std::ofstream(tree / "content" / "levels" / "book_1.toml", std::ios::app)
+        << "\n[[page]]\ngaps = [[-1, 1]]\n";
+    const std::string plainInput = folder.Write("plain.json", R"({"length": 40, "frames": []})").string();
+    const std::string reloadInput =
+        folder.Write("r.json", R"({"length": 40, "frames": [{"frame": 10, "events": [["key", "R"]]}]})")
+            .string();
+    const std::string common = "--scene MainGame --level 1 --frames 40 --content-dir " +
+                               (tree / "content").string() + " --data-dir " + folder.Path().string() +
+                               " --replay ";
+    const auto plain = RunApp(common + plainInput, kWithoutLeakChecks);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    const auto reloaded = RunApp(common + reloadInput, kWithoutLeakChecks);
+    ASSERT_EQ(reloaded.exitCode, 0) << reloaded.out;
+    EXPECT_EQ(LastLine(reloaded.out)["level"], 1);
+    // A page of level 1 is its paper and a tooth (a board and a spike field) for each blocked span.
+    EXPECT_GT(LastLine(reloaded.out)["objects"].get<int>(), LastLine(plain.out)["objects"].get<int>() + 3);
+}
+
 TEST(WindowApp, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
     topple::test::TempFolder folder;
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";

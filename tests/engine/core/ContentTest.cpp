@@ -228,6 +228,24 @@ TEST_F(Content, AbstractBasesLendTheirFieldsAndTakeAnyDerivedComponent) {
     EXPECT_EQ(copy.AddComponent("Shape"), nullptr);
 }
 
+// A template is read once and kept; after Clear the next load reads the file as it is now, and a
+// scene loaded then builds from it, while copies made before keep what they had.
+TEST_F(Content, ClearedTemplatesAreReadAgainFromTheirFiles) {
+    Resource("Common/Page",
+             R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
+    GameObject* first = world->Resources().Load("Common/Page");
+    ASSERT_NE(first, nullptr);
+    Target* kept = world->Clone(*first).GetComponent<Target>();
+    Resource("Common/Page",
+             R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 9}}]})");
+    EXPECT_EQ(world->Resources().Load("Common/Page")->GetComponent<Target>()->Count, 5);
+    world->Resources().Clear();
+    GameObject* again = world->Resources().Load("Common/Page");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Target>()->Count, 9);
+    EXPECT_EQ(kept->Count, 5);
+}
+
 TEST_F(Content, NestedTemplatesAndScenes) {
     Resource("Common/Page",
              R"({"name": "Page", "components": [{"type": "Target", "fields": {"Count": 5}}]})");
