@@ -184,8 +184,8 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event,
 void RunFrame(void* data) {
     WebPlatform::Shared& shared = SharedOf(data);
     const double now = emscripten_get_now();
+    // A hidden page gets no animation frames in most browsers; where it still does, they wait.
     if (shared.hidden) {
-        shared.lastFrameMs = now;
         return;
     }
     const auto delta = static_cast<float>(std::max(0.0, now - shared.lastFrameMs) / 1000.0);

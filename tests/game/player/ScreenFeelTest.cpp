@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -184,9 +185,13 @@ TEST(ScreenFeel, AGestureInScreenSharesTakesTheSamePathOnEveryScreenAndRate) {
                     continue;
                 }
                 ASSERT_EQ(path.size(), reference.size()) << control.name;
-                EXPECT_LE(Furthest(path, reference, control.lane), tolerance)
-                    << control.name << " on " << screen.width << "x" << screen.height << " at " << hz
-                    << " Hz";
+                const float furthest = Furthest(path, reference, control.lane);
+                // The table of how far each path strays, for the record.
+                std::printf("%-8s %4dx%-4d %3d Hz  strays %.4f = %.2f %% of %.2f\n", control.name,
+                            screen.width, screen.height, hz, furthest, furthest / tolerance,
+                            100.0f * tolerance);
+                EXPECT_LE(furthest, tolerance) << control.name << " on " << screen.width << "x"
+                                               << screen.height << " at " << hz << " Hz";
             }
         }
     }
