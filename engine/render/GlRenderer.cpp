@@ -83,6 +83,8 @@ struct GlRenderer::GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<const void> source;
     ~GpuMesh() {
         glDeleteBuffers(1, &vertices);
         glDeleteBuffers(1, &indices);
@@ -180,14 +182,10 @@ GlRenderer::~GlRenderer() {
             m_state.DeleteTexture(texture);
         }
     }
-    for (const auto& [key, texture] : m_atlases) {
-        m_state.DeleteTexture(texture);
-    }
-    for (const auto& [key, texture] : m_pictures) {
-        m_state.DeleteTexture(texture);
-    }
-    for (const auto& [key, copy] : m_pages) {
-        m_state.DeleteTexture(copy.texture);
+    for (const CopiesBySerial* copies : {&m_atlases, &m_pictures, &m_pages}) {
+        for (const auto& [serial, copy] : *copies) {
+            m_state.DeleteTexture(copy.texture);
+        }
     }
     m_state.DeleteTexture(m_white);
     glDeleteBuffers(1, &m_uiBuffer);
@@ -207,7 +205,21 @@ void GlRenderer::SetClearColor(glm::vec3 color) {
     }
 }
 
+void GlRenderer::FreeGone() {
+    std::erase_if(m_meshes, [](const auto& entry) { return entry.second->source.expired(); });
+    for (CopiesBySerial* copies : {&m_atlases, &m_pictures, &m_pages}) {
+        std::erase_if(*copies, [this](const auto& entry) {
+            if (!entry.second.source.expired()) {
+                return false;
+            }
+            m_state.DeleteTexture(entry.second.texture);
+            return true;
+        });
+    }
+}
+
 void GlRenderer::BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport) {
+    FreeGone();
     m_viewport = viewport;
     m_drawCalls = 0;
     m_callsAtFrameStart = m_state.Calls();
@@ -345,30 +357,30 @@ void GlRenderer::DrawBatches(const RenderPlan& plan, const CameraPass& pass, boo
         if (batch.transparent != transparent || batch.mesh == nullptr) {
             continue;
         }
-        const BatchArray& array = ArrayFor(b, batch);
-        m_state.BindVertexArray(array.vao);
+        const GpuMesh& mesh = Upload(*batch.mesh);
+        m_state.BindVertexArray(ArrayFor(b, batch, mesh).vao);
         m_state.BindTexture(0, TextureFor(plan, batch.texture));
-        glDrawElementsInstanced(GL_TRIANGLES, array.mesh->indexCount, GL_UNSIGNED_SHORT, Offset(0),
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, Offset(0),
                                 static_cast<GLsizei>(batch.count));
         m_state.Count();
         Count();
     }
 }
 
-const GlRenderer::BatchArray& GlRenderer::ArrayFor(std::uint32_t index, const MeshBatch& batch) {
+const GlRenderer::BatchArray& GlRenderer::ArrayFor(std::uint32_t index, const MeshBatch& batch,
+                                                   const GpuMesh& mesh) {
     if (index >= m_batchArrays.size()) {
         m_batchArrays.resize(index + 1);
     }
-    const GpuMesh& mesh = Upload(*batch.mesh);
     BatchArray& array = m_batchArrays[index];
-    if (array.vao != 0 && array.mesh == &mesh && array.first == batch.first) {
+    if (array.vao != 0 && array.mesh == batch.mesh->Id() && array.first == batch.first) {
         return array;
     }
     if (array.vao == 0) {
         glGenVertexArrays(1, &array.vao);
         m_state.Count();
     }
-    array.mesh = &mesh;
+    array.mesh = batch.mesh->Id();
     array.first = batch.first;
     m_state.BindVertexArray(array.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
@@ -392,13 +404,17 @@ const GlRenderer::BatchArray& GlRenderer::ArrayFor(std::uint32_t index, const Me
 }
 
 const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
-    auto it = m_meshes.find(mesh.Id());
-    if (it != m_meshes.end()) {
-        return *it->second;
+    std::unique_ptr<GpuMesh>& gpu = m_meshes[mesh.Id()];
+    if (gpu && gpu->version == mesh.Stamp().Version()) {
+        return *gpu;
     }
-    auto gpu = std::make_unique<GpuMesh>();
-    glGenBuffers(1, &gpu->vertices);
-    glGenBuffers(1, &gpu->indices);
+    if (!gpu) {
+        gpu = std::make_unique<GpuMesh>();
+        glGenBuffers(1, &gpu->vertices);
+        glGenBuffers(1, &gpu->indices);
+        gpu->source = mesh.Stamp().Watch();
+        m_state.Count(2);
+    }
     // No vertex array may be bound while the index buffer is filled, or it would take the buffer.
     m_state.BindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
@@ -408,9 +424,10 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint16_t)),
                  mesh.Indices().data(), GL_STATIC_DRAW);
-    m_state.Count(6);
+    m_state.Count(4);
     gpu->indexCount = static_cast<GLsizei>(mesh.Indices().size());
-    return *m_meshes.emplace(mesh.Id(), std::move(gpu)).first->second;
+    gpu->version = mesh.Stamp().Version();
+    return *gpu;
 }
 
 unsigned int GlRenderer::TextureFor(const RenderPlan& plan, int index) {
@@ -436,14 +453,12 @@ unsigned int GlRenderer::TextureFor(const RenderPlan& plan, int index) {
 }
 
 unsigned int GlRenderer::AtlasTexture(const GlyphAtlas& atlas) {
-    auto it = m_atlases.find(&atlas);
-    if (it == m_atlases.end()) {
-        it = m_atlases
-                 .emplace(&atlas,
-                          MakeTexture(m_state, atlas.Pixels().data(), atlas.Width(), atlas.Height(), true))
-                 .first;
+    TextureCopy& copy = m_atlases[atlas.Stamp().Serial()];
+    if (copy.texture == 0) {
+        copy = {MakeTexture(m_state, atlas.Pixels().data(), atlas.Width(), atlas.Height(), true), 0,
+                atlas.Stamp().Watch()};
     }
-    return it->second;
+    return copy.texture;
 }
 
 void GlRenderer::Draw(const SpriteBatch& batch) {
@@ -470,43 +485,44 @@ void GlRenderer::Draw(const SpriteBatch& batch) {
 }
 
 unsigned int GlRenderer::PictureTexture(const Image& picture) {
-    auto it = m_pictures.find(&picture);
-    if (it == m_pictures.end()) {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        m_state.BindTexture(0, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.Width(), picture.Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, picture.Pixels().data());
-        // Sprites are padded with their own edges, so the first smaller levels stay clean.
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        m_state.Count(8);
-        it = m_pictures.emplace(&picture, texture).first;
+    TextureCopy& copy = m_pictures[picture.Stamp().Serial()];
+    if (copy.texture != 0 && copy.version == picture.Stamp().Version()) {
+        return copy.texture;
     }
-    return it->second;
+    if (copy.texture == 0) {
+        glGenTextures(1, &copy.texture);
+        copy.source = picture.Stamp().Watch();
+        m_state.Count();
+    }
+    copy.version = picture.Stamp().Version();
+    m_state.BindTexture(0, copy.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.Width(), picture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.Pixels().data());
+    // Sprites are padded with their own edges, so the first smaller levels stay clean.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_state.Count(7);
+    return copy.texture;
 }
 
 unsigned int GlRenderer::PageTexture(const GlyphPage& page) {
-    auto it = m_pages.find(&page);
-    if (it == m_pages.end()) {
-        it = m_pages
-                 .emplace(&page,
-                          PageCopy{MakeTexture(m_state, page.Pixels().data(), page.Side(), page.Side(), true),
-                                   page.Version()})
-                 .first;
-    } else if (it->second.version != page.Version()) {
-        m_state.BindTexture(0, it->second.texture);
+    TextureCopy& copy = m_pages[page.Stamp().Serial()];
+    if (copy.texture == 0) {
+        copy = {MakeTexture(m_state, page.Pixels().data(), page.Side(), page.Side(), true), page.Version(),
+                page.Stamp().Watch()};
+    } else if (copy.version != page.Version()) {
+        m_state.BindTexture(0, copy.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, page.Side(), page.Side(), GL_RED, GL_UNSIGNED_BYTE,
                         page.Pixels().data());
         m_state.Count(2);
-        it->second.version = page.Version();
+        copy.version = page.Version();
     }
-    return it->second.texture;
+    return copy.texture;
 }
 
 void GlRenderer::Draw(const UiBatch& batch, glm::vec2 screenSize) {

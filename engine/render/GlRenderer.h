@@ -1,5 +1,6 @@
 // Draws a RenderPlan and sprite batches with OpenGL ES 3.0 into the current context, keeps the GPU
-// copies of meshes and textures, counts draw calls and GL calls and reads finished frames back.
+// copies of meshes and textures (by their sources' stamps, made again when a source changes and
+// freed once it is gone), counts draw calls and GL calls and reads finished frames back.
 #pragma once
 
 #include "engine/platform/Viewport.h"
@@ -28,7 +29,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Clears the whole surface (the bars beside the picture turn black) and starts counting.
+    // Frees the copies of sources that are gone, clears the whole surface (the bars beside the
+    // picture turn black) and starts counting.
     void BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport);
     void Draw(const RenderPlan& plan);
     void Draw(const SpriteBatch& batch);
@@ -39,6 +41,12 @@ public:
     // when the renderer is made).
     int GlCalls() const { return static_cast<int>(m_state.Calls() - m_callsAtFrameStart); }
 
+    // GPU copies kept: of meshes, and of pictures, glyph atlases and pages and texture files.
+    std::size_t MeshCopies() const { return m_meshes.size(); }
+    std::size_t TextureCopies() const {
+        return m_textures.size() + m_atlases.size() + m_pictures.size() + m_pages.size();
+    }
+
     // The picture in the viewport of `framebuffer`, rows from the top, fully opaque.
     Image ReadPixels(unsigned int framebuffer) const;
 
@@ -48,14 +56,22 @@ private:
     // instance buffer, pointed again only when the batch in its place changes.
     struct BatchArray {
         unsigned int vao = 0;
-        const GpuMesh* mesh = nullptr;
+        std::uint64_t mesh = 0; // the mesh's Id
         std::uint32_t first = 0;
     };
+    // A texture made from a picture, a glyph atlas or a glyph page, kept while its source lives.
+    struct TextureCopy {
+        unsigned int texture = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<const void> source;
+    };
+    using CopiesBySerial = std::unordered_map<std::uint64_t, TextureCopy>;
 
     void DrawPass(const RenderPlan& plan, const CameraPass& pass);
     void DrawBatches(const RenderPlan& plan, const CameraPass& pass, bool transparent);
-    const BatchArray& ArrayFor(std::uint32_t index, const MeshBatch& batch);
+    const BatchArray& ArrayFor(std::uint32_t index, const MeshBatch& batch, const GpuMesh& mesh);
     const GpuMesh& Upload(const Mesh& mesh);
+    void FreeGone();
     void Stream(unsigned int buffer, const void* data, std::size_t bytes);
     unsigned int TextureFor(const RenderPlan& plan, int index);
     unsigned int AtlasTexture(const GlyphAtlas& atlas);
@@ -75,16 +91,13 @@ private:
     std::unique_ptr<GlProgram> m_sprite;
     std::unique_ptr<GlProgram> m_ui;
 
-    std::unordered_map<int, std::unique_ptr<GpuMesh>> m_meshes;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> m_meshes;
     std::vector<BatchArray> m_batchArrays;
     std::unordered_map<std::string, unsigned int> m_textures;
-    std::unordered_map<const void*, unsigned int> m_atlases;
-    std::unordered_map<const Image*, unsigned int> m_pictures;
-    struct PageCopy {
-        unsigned int texture = 0;
-        std::uint64_t version = 0;
-    };
-    std::unordered_map<const GlyphPage*, PageCopy> m_pages;
+    // By the stamps' serials.
+    CopiesBySerial m_atlases;
+    CopiesBySerial m_pictures;
+    CopiesBySerial m_pages;
     unsigned int m_white = 0;
     unsigned int m_instanceBuffer = 0;
     unsigned int m_shadowBuffer = 0;

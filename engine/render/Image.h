@@ -1,6 +1,8 @@
 // A picture in memory: 8-bit RGBA pixels, rows from the top; read from and written to PNG files.
 #pragma once
 
+#include "engine/core/ResourceStamp.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,7 +21,13 @@ public:
     bool Empty() const { return m_width == 0 || m_height == 0; }
     // Four bytes per pixel, rows from the top.
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
-    std::vector<std::uint8_t>& Pixels() { return m_pixels; }
+    // Counts as a change of the picture.
+    std::vector<std::uint8_t>& Pixels() {
+        m_stamp.Touch();
+        return m_pixels;
+    }
+    // What copies of the picture (textures) are kept by.
+    const ResourceStamp& Stamp() const { return m_stamp; }
     // Channels of one pixel; (0, 0) is the top-left corner.
     const std::uint8_t* At(int x, int y) const {
         return &m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
@@ -50,6 +58,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::uint8_t> m_pixels;
+    ResourceStamp m_stamp;
 };
 
 } // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/render/ContentFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -16,8 +15,6 @@ namespace {
 constexpr int kMaxSegments = 64;
 // 32 by 32 spikes make 24,576 vertices, inside the 16-bit indices.
 constexpr int kMaxSpikesAcross = 32;
-
-std::atomic<int> g_nextMeshId{1};
 
 const bool g_shapeNames = RegisterEnum<MeshShape>({{"Box", MeshShape::Box},
                                                    {"RoundedBox", MeshShape::RoundedBox},
@@ -353,14 +350,14 @@ void BuildPage(Mesh& mesh, glm::vec3 half, float radius, int segments) {
 
 } // namespace
 
-Mesh::Mesh() : m_id(g_nextMeshId.fetch_add(1)) {}
-
 std::uint16_t Mesh::Add(const Vertex& vertex) {
+    m_stamp.Touch();
     m_vertices.push_back(vertex);
     return static_cast<std::uint16_t>(m_vertices.size() - 1);
 }
 
 void Mesh::Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    m_stamp.Touch();
     m_indices.insert(m_indices.end(), {a, b, c});
 }
 
@@ -370,6 +367,7 @@ void Mesh::Quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t
 }
 
 void Mesh::ComputeBounds() {
+    m_stamp.Touch();
     if (m_vertices.empty()) {
         m_bounds = {};
         return;
@@ -382,6 +380,7 @@ void Mesh::ComputeBounds() {
 }
 
 void Mesh::Facet() {
+    m_stamp.Touch();
     std::vector<Vertex> vertices;
     vertices.reserve(m_indices.size());
     std::vector<std::uint16_t> indices;

@@ -2,6 +2,8 @@
 // the procedural shapes the game is drawn with.
 #pragma once
 
+#include "engine/core/ResourceStamp.h"
+
 #include <glm/glm.hpp>
 
 #include <cstddef>
@@ -51,10 +53,10 @@ struct MeshDesc {
 
 class Mesh {
 public:
-    Mesh();
-
-    // Unique in the run; the renderer keys its GPU copies by it.
-    int Id() const { return m_id; }
+    // Unique in the run, and new for a copy; the renderer keys its GPU copies by it.
+    std::uint64_t Id() const { return m_stamp.Serial(); }
+    // The renderer's GPU copies are kept by it; every change below bumps its version.
+    const ResourceStamp& Stamp() const { return m_stamp; }
     const std::vector<Vertex>& Vertices() const { return m_vertices; }
     const std::vector<std::uint16_t>& Indices() const { return m_indices; }
     const Bounds& GetBounds() const { return m_bounds; }
@@ -73,7 +75,7 @@ public:
     void Facet();
 
 private:
-    int m_id;
+    ResourceStamp m_stamp;
     std::vector<Vertex> m_vertices;
     std::vector<std::uint16_t> m_indices;
     Bounds m_bounds;

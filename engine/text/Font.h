@@ -3,6 +3,8 @@
 // drawn by FreeType. Needs no window or GL.
 #pragma once
 
+#include "engine/core/ResourceStamp.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -115,6 +117,8 @@ public:
     const Glyph& Find(char32_t codepoint) const;
     // A texel inside the white block.
     glm::vec2 WhiteUv() const { return m_whiteUv; }
+    // What copies of the pixels are kept by.
+    const ResourceStamp& Stamp() const { return m_stamp; }
 
 private:
     GlyphAtlas() = default;
@@ -127,6 +131,7 @@ private:
     std::unordered_map<char32_t, Glyph> m_glyphs;
     Glyph m_missing;
     glm::vec2 m_whiteUv{0.0f};
+    ResourceStamp m_stamp;
 };
 
 } // namespace engine

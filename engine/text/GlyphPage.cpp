@@ -54,7 +54,7 @@ std::optional<glm::ivec2> GlyphPage::Place(const std::vector<std::uint8_t>& pixe
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * side, side,
                     m_pixels.begin() + static_cast<std::ptrdiff_t>(corner->y + y) * m_side + corner->x);
     }
-    ++m_version;
+    m_stamp.Touch();
     return corner;
 }
 

@@ -2,6 +2,7 @@
 // coverage pictures, so that text of any size draws from the same texture as its neighbours.
 #pragma once
 
+#include "engine/core/ResourceStamp.h"
 #include "engine/text/Font.h"
 
 #include <glm/glm.hpp>
@@ -24,7 +25,9 @@ public:
     // One byte of coverage per pixel, rows from the top.
     const std::vector<std::uint8_t>& Pixels() const { return m_pixels; }
     // Bumped by every change of the pixels.
-    std::uint64_t Version() const { return m_version; }
+    std::uint64_t Version() const { return m_stamp.Version(); }
+    // What copies of the pixels are kept by.
+    const ResourceStamp& Stamp() const { return m_stamp; }
     // A texel inside the white block, as a fraction of the page.
     glm::vec2 WhiteUv() const { return m_whiteUv; }
 
@@ -42,7 +45,7 @@ private:
     int m_side = 0;
     std::vector<std::uint8_t> m_pixels;
     std::vector<Square> m_free;
-    std::uint64_t m_version = 0;
+    ResourceStamp m_stamp;
     glm::vec2 m_whiteUv{0.0f};
 };
 
