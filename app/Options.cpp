@@ -47,7 +47,7 @@ OptionParser GameOptions(Options& o) {
     };
     parser.Value("--scene", "NAME  open the scene content/scenes/NAME.json first (default: the boot scene)",
                  text(o.scene));
-    parser.Value("--frames", "N  run N frames, then print the state line and stop",
+    parser.Value("--frames", "N  run N simulation steps (1/60 s each), then print the state line and stop",
                  [&o](const std::string& v) {
                      if (!OptionParser::ReadNumber(v, o.frames) || o.frames <= 0) {
                          return std::string("--frames takes a whole number above 0");
