@@ -14,8 +14,8 @@ PREFIX ?= /usr/local
 # emscripten's tools find Debian's node modules here.
 export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: setup setup-web build play install test test-asan bench bench-web bench-page fuzz web play-web test-web soak \
-	kill-test determinism format lint clean replays judge
+.PHONY: setup setup-web build play install test test-asan bench bench-web bench-page previews fuzz web play-web \
+	test-web soak kill-test determinism format lint clean replays judge
 
 setup:
 	@bash scripts/setup
@@ -63,6 +63,12 @@ judge: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target topple_judge
 	@./build/release/tools/judge/topple_judge --jobs $(JOBS) $(ARGS)
+
+# A contact sheet per level, from the release build: build/release/previews/KIND_N_pages.png.
+previews: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target topple
+	@python3 tools/levels/previews.py build/release/app/topple build/release/previews
 
 # The browser build's level build figures, under Node.
 bench-web: web

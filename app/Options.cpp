@@ -33,6 +33,11 @@ OptionParser GameOptions(Options& o) {
     OptionParser parser;
     parser.Flag("--headless", "run without a window, with a fixed 1/60 s step", [&o] { o.headless = true; });
     parser.Flag("--help", "show this text", [&o] { o.help = true; });
+    parser.Flag(
+        "--capture-pages",
+        "with --capture DIR, also lay the frame drawn as each page of the level lands side by side in "
+        "DIR/KIND_LEVEL_pages.png",
+        [&o] { o.capturePages = true; });
     auto text = [](std::string& field) {
         return [&field](const std::string& v) {
             field = v;

@@ -30,6 +30,9 @@ struct Options {
     std::filesystem::path record;
     // Where the last frame of a --frames run is written as a PNG (drawn offscreen when headless).
     std::filesystem::path capture;
+    // With capture: the frame drawn as each page of the first level lands, laid side by side in
+    // CAPTURE/KIND_LEVEL_pages.png.
+    bool capturePages = false;
     // Seconds each shown frame of a live run counts as, in turn and round again, instead of the
     // clock's: tests play a window or a page at uneven frame rates with it.
     std::vector<float> frameTimes;

@@ -1,5 +1,6 @@
 #include "app/PlatformRun.h"
 
+#include "app/ContactSheet.h"
 #include "app/GameStart.h"
 #include "engine/core/StepPacer.h"
 #include "engine/core/World.h"
@@ -8,6 +9,7 @@
 #include "engine/input/Replay.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "game/flow/MainGameManager.h"
 
 #include <chrono>
 #include <ostream>
@@ -30,6 +32,36 @@ bool WriteCapture(const engine::Image& picture, const std::filesystem::path& fil
     return true;
 }
 
+// Where the first level of the run stands: the page falling, how long a fall takes, whether it is
+// being played, and the level's name (KIND_LEVEL). No page once the scene has moved on.
+struct PageFall {
+    std::int32_t page = -1;
+    float fallTime = 0.0f;
+    bool playing = false;
+};
+
+PageFall CurrentFall(engine::Handle<MainGameManager>& first, std::string& name) {
+    MainGameManager* manager = MainGameManager::Instance();
+    if (manager == nullptr || (first.WasSet() && manager != first.Get())) {
+        return {};
+    }
+    first = manager;
+    const bool playing = manager->InGameState(MainGameManager::GAME_STATE::PLAYING);
+    const std::string level = std::to_string(manager->BuiltLevel());
+    if (const BookLevel* book = manager->CurrentBookLevel()) {
+        name = "book_" + level;
+        return {book->CurrentFallingIndex(), book->m_pageFallingTime, playing};
+    }
+    if (const RunnerLevel* runner = manager->CurrentRunnerLevel()) {
+        name = "runner_" + level;
+        return {runner->CurrentFallingIndex(), runner->m_pageFallingTime, playing};
+    }
+    return {};
+}
+
+// A page is shown this far into its fall: its obstacles have nearly come down.
+constexpr float kPageShotPart = 0.85f;
+
 } // namespace
 
 struct PlatformSession::State {
@@ -49,6 +81,14 @@ struct PlatformSession::State {
     // The next of options.frameTimes to use.
     std::size_t nextFrameTime = 0;
     std::vector<std::pair<engine::Key, std::function<void(engine::World&)>>> keyActions;
+    // --capture-pages: the first level's game manager, the page falling, the step its fall was first
+    // seen being played, whether it has been shot, the frames so far.
+    engine::Handle<MainGameManager> pagesOf;
+    std::int32_t pageFalling = -1;
+    int pageSeenAt = 0;
+    bool pageShot = false;
+    std::string pagesName;
+    ContactSheet pages;
     int frame = 0;
     bool finished = false;
     int exitCode = 0;
@@ -129,9 +169,28 @@ bool PlatformSession::Frame(float delta) {
         }
         last = s.options.frames > 0 && s.frame >= s.options.frames;
     }
-    // Every shown frame is drawn, also one that brought no step (a screen faster than the steps).
-    s.world.Draw();
-    s.render->FinishFrame();
+    bool shootPage = false;
+    if (s.options.capturePages) {
+        const PageFall fall = CurrentFall(s.pagesOf, s.pagesName);
+        if (fall.page != s.pageFalling || !fall.playing) {
+            s.pageFalling = fall.playing ? fall.page : -1;
+            s.pageSeenAt = s.frame;
+            s.pageShot = false;
+        }
+        shootPage =
+            s.pageFalling >= 0 && !s.pageShot &&
+            static_cast<float>(s.frame - s.pageSeenAt) * engine::kFixedStep >= kPageShotPart * fall.fallTime;
+        s.pageShot = s.pageShot || shootPage;
+    }
+    // Every shown frame is drawn, also one that brought no step (a screen faster than the steps); a
+    // headless run for the pages draws only the frames it keeps.
+    if (!(s.options.headless && s.options.capturePages) || shootPage || last) {
+        s.world.Draw();
+        s.render->FinishFrame();
+    }
+    if (shootPage) {
+        s.pages.Add(s.render->ReadFrame());
+    }
     if (last && !s.options.capture.empty()) {
         const std::filesystem::path file =
             s.options.capture / (s.world.SceneName() + "_" + std::to_string(s.frame) + ".png");
@@ -153,6 +212,12 @@ void PlatformSession::Finish() {
         return;
     }
     s.finished = true;
+    if (s.options.capturePages &&
+        !s.pages.Write(s.options.capture /
+                           (s.pagesName.empty() ? "level_pages.png" : s.pagesName + "_pages.png"),
+                       s.err)) {
+        s.exitCode = 1;
+    }
     if (s.recorder != nullptr && !s.recorder->Close()) {
         s.err << "topple: the input could not be recorded to " << s.options.record.string() << "\n";
         s.exitCode = 1;

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
+    if (options.capturePages && options.capture.empty()) {
+        std::cerr << "topple: --capture-pages needs --capture DIR\n";
+        return 2;
+    }
     const std::filesystem::path contentDir = app::FindContentDir(options, argv[0]);
 #if defined(__EMSCRIPTEN__)
     if (!options.headless) {

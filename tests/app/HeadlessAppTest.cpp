@@ -45,6 +45,7 @@ TEST(HeadlessApp, BadCommandLinesFailWithAClearMessage) {
         {"--headless --frames -3", 2, "topple: --frames takes a whole number above 0"},
         {"--headless --seed x", 2, "topple: --seed takes a whole number from 0 up"},
         {"--headless --level 0", 2, "topple: --level takes a whole number from 1 to 1000000"},
+        {"--headless --capture-pages", 2, "topple: --capture-pages needs --capture DIR"},
         {"--headless --headless=1", 2, "topple: --headless takes no value"},
         {"--headless --scene Nowhere --frames 1", 1, "topple: no scene \"Nowhere\" in "},
         {"--headless --scene ../../etc/passwd --frames 1", 1, "topple: no scene \"../../etc/passwd\" in "},

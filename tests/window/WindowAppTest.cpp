@@ -8,8 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -183,6 +185,41 @@ TEST(WindowApp, RReloadsTheEditedLevelFilesAndRestartsTheLevel) {
     EXPECT_EQ(LastLine(reloaded.out)["level"], 1);
     // A page of level 1 is its paper and a tooth (a board and a spike field) for each blocked span.
     EXPECT_GT(LastLine(reloaded.out)["objects"].get<int>(), LastLine(plain.out)["objects"].get<int>() + 3);
+}
+
+// --capture-pages lays one tile per page of the level, shot near the end of its fall, side by
+// side; drawing only those frames leaves the run as it was.
+TEST(WindowApp, CapturePagesLaysATilePerPageAndLeavesTheRunAlone) {
+    topple::test::TempFolder folder;
+    const std::filesystem::path replayFile = topple::test::ContentDir() / "replays" / "book_1.json";
+    const int length = nlohmann::json::parse(std::ifstream(replayFile))["length"].get<int>();
+    const std::string replay = replayFile.string() + " --frames " + std::to_string(length);
+    const std::string noDisplay = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0";
+    const auto sheet = RunApp("--headless --replay " + replay + " --capture " + folder.Path().string() +
+                                  " --capture-pages --data-dir " + (folder.Path() / "a").string(),
+                              noDisplay);
+    if (sheet.out.rfind("topple: nothing to draw with for --capture", 0) == 0) {
+        GTEST_SKIP() << sheet.out;
+    }
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.out;
+    const auto plain =
+        RunApp("--headless --replay " + replay + " --data-dir " + (folder.Path() / "b").string());
+    EXPECT_EQ(LastLine(sheet.out)["hash"], LastLine(plain.out)["hash"]);
+    std::string error;
+    const auto picture = engine::Image::Load(folder.Path() / "book_1_pages.png", error);
+    ASSERT_TRUE(picture.has_value()) << error;
+    // A tile per page of level 1 (up to four a row), a quarter of 1080x1920, 8 pixels apart and round.
+    std::ifstream data(topple::test::ContentDir() / "levels" / "book_1.toml");
+    const std::string text{std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>()};
+    int pages = 0;
+    for (std::size_t at = text.find("\n[[page]]"); at != std::string::npos;
+         at = text.find("\n[[page]]", at + 1)) {
+        ++pages;
+    }
+    ASSERT_GT(pages, 0);
+    EXPECT_EQ(picture->Width(), 8 + std::min(pages, 4) * (270 + 8));
+    EXPECT_EQ(picture->Height(), 8 + (pages + 3) / 4 * (480 + 8));
+    EXPECT_GT(topple::test::CountPixels(*picture, topple::test::Danger), 1000) << "the teeth coming down";
 }
 
 TEST(WindowApp, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
