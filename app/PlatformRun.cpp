@@ -2,6 +2,8 @@
 
 #include "app/ContactSheet.h"
 #include "app/GameStart.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlAudio.h"
 #include "engine/core/StepPacer.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -61,6 +63,16 @@ PageFall CurrentFall(engine::Handle<MainGameManager>& first, std::string& name) 
 
 // A page is shown this far into its fall: its obstacles have nearly come down.
 constexpr float kPageShotPart = 0.85f;
+
+// Without a device (a machine with no sound card, a virtual display) the game plays on, silent.
+void AttachSound(engine::World& world, std::ostream& err) {
+    std::string problem;
+    if (std::unique_ptr<engine::OpenAlAudio> device = engine::OpenAlAudio::Open(problem)) {
+        world.GetSystem<engine::AudioSystem>().Attach(std::move(device));
+    } else {
+        err << "topple: playing without sound (" << problem << ")\n";
+    }
+}
 
 } // namespace
 
@@ -124,6 +136,9 @@ std::shared_ptr<PlatformSession> PlatformSession::Start(engine::Platform& platfo
     }
     state->render = &world.GetSystem<engine::RenderSystem>();
     state->render->Attach(platform, contentDir);
+    if (platform.PlaysSound()) {
+        AttachSound(world, err);
+    }
     exitCode = 0;
     return std::shared_ptr<PlatformSession>(new PlatformSession(std::move(state)));
 }

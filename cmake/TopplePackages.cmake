@@ -16,9 +16,11 @@ find_package(tsl-robin-map REQUIRED)
 pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
-# What the window, the GL context and the offscreen surface need.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# What the window, the GL context, the offscreen surface and the sound device need.
 add_library(topple_platform_libs INTERFACE)
-target_link_libraries(topple_platform_libs INTERFACE PkgConfig::GLFW3 PkgConfig::GLESV2 PkgConfig::EGL Threads::Threads)
+target_link_libraries(topple_platform_libs INTERFACE PkgConfig::GLFW3 PkgConfig::GLESV2 PkgConfig::EGL
+                                                     PkgConfig::OPENAL Threads::Threads)
 
 add_library(topple_bullet INTERFACE)
 target_include_directories(topple_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

@@ -46,7 +46,7 @@ target_compile_options(topple_stb PRIVATE -w)
 
 add_library(topple_platform_libs INTERFACE)
 target_link_options(topple_platform_libs INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-                                                   -sALLOW_MEMORY_GROWTH=1 -lidbfs.js)
+                                                   -sALLOW_MEMORY_GROWTH=1 -lidbfs.js -lopenal)
 
 add_executable(topple_atlas IMPORTED)
 set_target_properties(topple_atlas PROPERTIES IMPORTED_LOCATION ${TOPPLE_HOST_ATLAS})

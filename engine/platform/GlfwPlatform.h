@@ -24,6 +24,7 @@ public:
     void Run(const FrameFunction& frame) override;
 
     bool HasGraphics() const override { return true; }
+    bool PlaysSound() const override { return true; }
     PixelSize FramebufferSize() const override;
     PixelRect GameViewport() const override;
     float Dpi() const override;

@@ -41,6 +41,8 @@ public:
 
     // True when a GL ES 3.0 context is current and frames are shown.
     virtual bool HasGraphics() const = 0;
+    // True when a player sits in front of it, so sound should be heard (a window, a page).
+    virtual bool PlaysSound() const { return false; }
     // The GL framebuffer a frame draws into (0: the window's own).
     virtual unsigned int FramebufferObject() const { return 0; }
     // The framebuffer a finished frame is read back from, made ready for reading (a multisampled
