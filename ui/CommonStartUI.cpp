@@ -41,7 +41,8 @@ void CommonStartUI::Reflect(engine::TypeBuilder<CommonStartUI>& type) {
         .Field("m_slideRoot", &CommonStartUI::m_slideRoot)
         .Field("m_tapRoot", &CommonStartUI::m_tapRoot)
         .Field("m_dragAndReeleaseRoot", &CommonStartUI::m_dragAndReeleaseRoot)
-        .Field("m_tapStartArea", &CommonStartUI::m_tapStartArea);
+        .Field("m_tapStartArea", &CommonStartUI::m_tapStartArea)
+        .Field("m_goalTxt", &CommonStartUI::m_goalTxt);
 }
 
 void CommonStartUI::Init(CommonStartUIType uiType) {
@@ -144,6 +145,13 @@ void CommonStartUI::OnTap() {
     Zor::Singleton<Zor::Event::EventManager>::Instance().SendEvent(UIConsts::ON_TAP_COMMON_START_UI);
 }
 
+void CommonStartUI::SetGoal(const std::string& goal) {
+    if (engine::ui::Text* text = m_goalTxt.Get()) {
+        text->SetText(goal);
+        text->GetGameObject().SetActive(!goal.empty());
+    }
+}
+
 void CommonStartUI::OnDisable() {
     Dismiss();
 }
@@ -158,4 +166,7 @@ void CommonStartUI::Dismiss() {
     SetActive(m_slideRoot, false);
     SetActive(m_tapRoot, false);
     SetActive(m_dragAndReeleaseRoot, false);
+    if (engine::ui::Text* goal = m_goalTxt.Get()) {
+        goal->GetGameObject().SetActive(false);
+    }
 }

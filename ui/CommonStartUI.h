@@ -5,11 +5,13 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/UIWindow.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum CommonStartUIType : std::int32_t {
@@ -27,6 +29,8 @@ class CommonStartUI : public UIWindow {
 public:
     void Init(CommonStartUIType uiType);
     void OnTap();
+    // The level's goal in a line or two above the hint; an empty text hides it. The tap hides it too.
+    void SetGoal(const std::string& goal);
     // Dismisses the hints: the same step the tap runs.
     void OnDisable() override;
 
@@ -52,6 +56,7 @@ private:
     engine::Handle<engine::GameObject> m_tapRoot;
     engine::Handle<engine::GameObject> m_dragAndReeleaseRoot;
     engine::Handle<engine::GameObject> m_tapStartArea;
+    engine::Handle<engine::ui::Text> m_goalTxt;
     std::vector<glm::vec3> m_dragAndReleasePaths;
     bool m_isDisable = false;
 };

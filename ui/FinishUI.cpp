@@ -1,5 +1,6 @@
 #include "ui/FinishUI.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Handlers.h"
 #include "framework/core/Singleton.h"
@@ -19,6 +20,7 @@ void FinishUI::Reflect(engine::TypeBuilder<FinishUI>& type) {
         .Field("m_coinTxt", &FinishUI::m_coinTxt)
         .Field("m_victoryEffect", &FinishUI::m_victoryEffect)
         .Field("m_clickContinue", &FinishUI::m_clickContinue)
+        .Field("m_continueTxt", &FinishUI::m_continueTxt)
         .Field("m_winBg", &FinishUI::m_winBg)
         .Field("m_loseBg", &FinishUI::m_loseBg);
 }
@@ -32,6 +34,7 @@ void FinishUI::Init(bool isWin, int getCoin) {
     // A count-up or a drop still running from an earlier Init would overwrite this one's.
     engine::Tweens::Kill(*this);
     m_currentCoinVale = 0;
+    m_tickedCoin = 0;
     engine::ui::Image* panel = m_mainWinBg.Get();
     if (panel != nullptr) {
         panel->SetSpriteName(isWin ? m_winBg : m_loseBg);
@@ -47,6 +50,9 @@ void FinishUI::Init(bool isWin, int getCoin) {
     UpdateCoinTxt();
     if (auto* title = m_mainWinTxt.Get()) {
         title->SetText(isWin ? "You Win" : "So close...");
+    }
+    if (auto* label = m_continueTxt.Get()) {
+        label->SetText(isWin ? "Next level" : "Try again");
     }
     if (panel == nullptr) {
         return;
@@ -70,7 +76,10 @@ void FinishUI::OnPanelArrived() {
             *this, [this] { return m_currentCoinVale; }, [this](int value) { m_currentCoinVale = value; },
             m_getCoin, 1.0f)
             .SetEase(engine::Ease::OutCubic)
-            .OnUpdate([this] { UpdateCoinTxt(); });
+            .OnUpdate([this] {
+                UpdateCoinTxt();
+                TickCoin();
+            });
     }
     if (auto* button = m_clickContinue.Get()) {
         button->GetGameObject().SetActive(true);
@@ -83,6 +92,17 @@ void FinishUI::OnClickNext() {
     }
     Zor::Singleton<Zor::Event::EventManager>::Instance().SendEvent(UIConsts::MainGame_OnNextLevelClick,
                                                                    std::any(m_isWin));
+}
+
+void FinishUI::TickCoin() {
+    if (m_currentCoinVale == m_tickedCoin) {
+        return;
+    }
+    m_tickedCoin = m_currentCoinVale;
+    // Each tick a little higher than the last, up to a fifth above where the count began.
+    const float along =
+        m_getCoin > 0 ? static_cast<float>(m_currentCoinVale) / static_cast<float>(m_getCoin) : 1.0f;
+    engine::AudioSystem::PlayCurrent("CoinTick", 1.0f, 1.0f + 0.2f * along);
 }
 
 void FinishUI::UpdateCoinTxt() {

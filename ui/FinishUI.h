@@ -16,6 +16,7 @@
 
 // The panel's pictures are sprite names of the panel image's atlas. The continue button becomes
 // active when the panel has landed, 0.5 s after Init; on a win the coins then count up for 1 s.
+// The button reads "Next level" after a win and "Try again" after a defeat.
 class FinishUI : public UIWindow {
 public:
     void Init(bool isWin, int getCoin);
@@ -29,6 +30,8 @@ public:
 
 private:
     void OnPanelArrived();
+    // A tick for every new number the count-up shows.
+    void TickCoin();
 
     engine::Handle<engine::ui::Image> m_mainWinBg;
     engine::Handle<engine::Transform> m_mainWinInitTrans;
@@ -37,9 +40,12 @@ private:
     engine::Handle<engine::ui::Text> m_coinTxt;
     engine::Handle<engine::GameObject> m_victoryEffect;
     engine::Handle<engine::ui::Button> m_clickContinue;
+    // The continue button's words: what the press leads to.
+    engine::Handle<engine::ui::Text> m_continueTxt;
     std::string m_winBg;
     std::string m_loseBg;
     std::int32_t m_currentCoinVale = 0;
     std::int32_t m_getCoin = 0;
     bool m_isWin = false;
+    std::int32_t m_tickedCoin = 0;
 };

@@ -72,17 +72,34 @@ void CameraDirector::Evaluate(float deltaTime) {
         const float t = engine::Evaluate(m_blendEase, BlendProgress());
         const std::optional<glm::vec3> focus = live->Focus();
         Apply(focus ? CameraPose::Orbit(m_fromPose, target, *focus, t)
-                    : CameraPose::Lerp(m_fromPose, target, t));
+                    : CameraPose::Lerp(m_fromPose, target, t),
+              deltaTime);
     } else {
-        Apply(target);
+        Apply(target, deltaTime);
     }
 }
 
-void CameraDirector::Apply(const CameraPose& pose) {
+void CameraDirector::Shake(float seconds, float strength) {
+    m_shakeTime = std::max(seconds, 0.0f);
+    m_shakeLeft = m_shakeTime;
+    m_shakeStrength = strength;
+}
+
+void CameraDirector::Apply(const CameraPose& pose, float deltaTime) {
     m_pose = pose;
     m_placed = true;
+    glm::vec3 jolt(0.0f);
+    if (m_shakeLeft > 0.0f) {
+        const float fade = m_shakeLeft / m_shakeTime;
+        for (int axis = 0; axis < 3; ++axis) {
+            m_shakeSeed = m_shakeSeed * 1664525u + 1013904223u;
+            const float unit = static_cast<float>(m_shakeSeed >> 8) / static_cast<float>(1u << 23) - 1.0f;
+            jolt[axis] = unit * m_shakeStrength * fade;
+        }
+        m_shakeLeft = std::max(0.0f, m_shakeLeft - std::max(deltaTime, 0.0f));
+    }
     Transform& transform = GetTransform();
-    transform.SetPosition(pose.position);
+    transform.SetPosition(pose.position + jolt);
     transform.SetRotation(pose.rotation);
     if (Camera* camera = GetComponent<Camera>()) {
         camera->SetFieldOfView(pose.fieldOfView);

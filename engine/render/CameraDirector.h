@@ -8,6 +8,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Ease.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,10 @@ public:
 
     // Picks the live camera, advances the blend by `deltaTime` and places the camera.
     void Evaluate(float deltaTime);
+    // Jolts the placed camera for `seconds` by up to `strength` world units on each axis, fading
+    // out; the pose the director reports stays the unshaken one. A new shake replaces a running one.
+    void Shake(float seconds, float strength);
+    bool IsShaking() const { return m_shakeLeft > 0.0f; }
 
     void OnLateUpdate() override;
 
@@ -43,7 +48,7 @@ public:
 
 private:
     VirtualCamera* PickLive();
-    void Apply(const CameraPose& pose);
+    void Apply(const CameraPose& pose, float deltaTime);
 
     float m_blendTime = 2.0f;
     Ease m_blendEase = Ease::InOutSine;
@@ -56,6 +61,11 @@ private:
     bool m_blending = false;
     bool m_placed = false;
     std::vector<VirtualCamera*> m_candidates;
+    float m_shakeTime = 0.0f;
+    float m_shakeLeft = 0.0f;
+    float m_shakeStrength = 0.0f;
+    // Its own sequence, so a shake draws nothing from the game's random source.
+    std::uint32_t m_shakeSeed = 0x2545F491u;
 };
 
 } // namespace engine

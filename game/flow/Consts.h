@@ -12,6 +12,7 @@ public:
         static inline const std::string CommonAddScoreAnimUI = "CommonAddScoreAnimUI";
         static inline const std::string CommonStartUI = "CommonStartUI";
         static inline const std::string PopupMsg = "PopupMsg";
+        static inline const std::string PlayHUD = "PlayHUD";
     };
 
     class UILayer {

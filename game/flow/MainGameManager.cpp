@@ -9,8 +9,10 @@
 #include "game/flow/Consts.h"
 #include "game/flow/EGameEventTypes.h"
 #include "game/flow/LoadingTransitionMgr.h"
+#include "game/flow/PlayHUD.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/level/BookLevel.h"
+#include "game/level/LevelInfo.h"
 #include "game/level/RunnerLevel.h"
 #include "ui/CommonStartUI.h"
 #include "ui/FinishUI.h"
@@ -30,11 +32,20 @@ const bool g_states =
 
 constexpr float kLevelFade = 0.6f;
 
-void ShowStartOverlay(CommonStartUIType type) {
+CommonStartUI* ShowStartOverlay(CommonStartUIType type, const std::string& goal) {
     if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
         if (CommonStartUI* overlay = windows->ShowUI<CommonStartUI>(Consts::UI::CommonStartUI)) {
             overlay->Init(type);
+            overlay->SetGoal(goal);
+            return overlay;
         }
+    }
+    return nullptr;
+}
+
+void ShowPlayHud() {
+    if (MainGameUIMgr* windows = MainGameUIMgr::Instance()) {
+        windows->ShowUI<PlayHUD>(Consts::UI::PlayHUD);
     }
 }
 
@@ -126,7 +137,20 @@ void MainGameManager::Init() {
         m_player->SetControllerType(m_controllerType);
     }
     CreateLevel();
-    ShowStartOverlay(CommonStartUIType::Tap);
+    ShowPlayHud();
+    CommonStartUI* overlay = ShowStartOverlay(CommonStartUIType::Tap, LevelGoal());
+    // The first runner level shows how to steer; its one tap still starts the run.
+    if (overlay != nullptr && m_controllerType != Player::ControllerType::JoyStick && m_builtLevel == 1) {
+        overlay->Init(CommonStartUIType::Slide);
+    }
+}
+
+std::string MainGameManager::LevelGoal() const {
+    const engine::Component* level = m_currentBookLevel
+                                         ? static_cast<const engine::Component*>(m_currentBookLevel.Get())
+                                         : m_currentRunnerLevel.Get();
+    const LevelInfo* info = level != nullptr ? level->GetComponent<LevelInfo>() : nullptr;
+    return info != nullptr ? info->Goal : std::string();
 }
 
 engine::GameObject* MainGameManager::LoadLevelTemplate(const std::string& pattern, std::int32_t level) {
@@ -180,7 +204,7 @@ void MainGameManager::ShowOpeningFinish() {
     if (m_player) {
         m_player->GetGameObject().SetActive(true);
     }
-    ShowStartOverlay(CommonStartUIType::JoyStick);
+    ShowStartOverlay(CommonStartUIType::JoyStick, LevelGoal());
 }
 
 void MainGameManager::OnStartButtonClick() {

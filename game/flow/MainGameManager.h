@@ -52,6 +52,8 @@ public:
     // The level number the current level was built for.
     std::int32_t BuiltLevel() const { return m_builtLevel; }
     bool ShowOpeningPending() const { return m_showOpening; }
+    // The goal the built level states on its start overlay; empty when it states none.
+    std::string LevelGoal() const;
 
     // Scene-set.
     engine::Handle<Player> m_player;

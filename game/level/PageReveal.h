@@ -1,6 +1,7 @@
 // Shows the obstacles of the book page that falls next and hides those of the other pages, so the
 // stacked pages' obstacles never show through one another's gaps; once that page has swung clear of
 // the stack, the obstacles of the page after it show too, so the player can read them in time.
+// While the book is closed and while it opens, no obstacle shows.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,6 +21,8 @@ public:
 private:
     void Show(std::int32_t page, bool withNext);
     bool HasLeftStack(std::int32_t page) const;
+    // The page whose obstacles show: the falling one, or none (-1) before the book has opened.
+    std::int32_t ShownPage() const;
 
     engine::Handle<BookLevel> m_level;
     std::int32_t m_shown = -1;

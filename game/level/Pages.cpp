@@ -153,15 +153,23 @@ void RunnerLevel::OnFallingPageComplete() {
 void PageReveal::OnStart() {
     m_level = GetComponent<BookLevel>();
     if (m_level) {
-        Show(m_level->CurrentFallingIndex(), false);
+        Show(ShownPage(), false);
     }
+}
+
+std::int32_t PageReveal::ShownPage() const {
+    // Until the book has opened, nothing may stick out of its covers.
+    const MainGameManager* manager = MainGameManager::Instance();
+    const bool closed = manager != nullptr && manager->ShowOpeningPending() &&
+                        manager->InGameState(MainGameManager::GAME_STATE::INIT);
+    return closed ? -1 : m_level->CurrentFallingIndex();
 }
 
 void PageReveal::OnLateUpdate() {
     if (!m_level) {
         return;
     }
-    const std::int32_t page = m_level->CurrentFallingIndex();
+    const std::int32_t page = ShownPage();
     const bool withNext = HasLeftStack(page);
     if (page != m_shown || withNext != m_withNext) {
         Show(page, withNext);

@@ -5,7 +5,7 @@
 # folder missing from the tiers is reported, so that a new module is given its place.
 set(tiers
     engine/core
-    "engine/input,engine/physics,engine/tween,engine/anim,engine/text"
+    "engine/input,engine/physics,engine/tween,engine/anim,engine/text,engine/audio"
     "engine/platform,engine/ui"
     engine/render
     framework

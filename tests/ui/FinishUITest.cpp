@@ -1,11 +1,15 @@
 #include "ui/FinishUI.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/UIConsts.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +74,13 @@ TEST_F(FinishScreen, AWinCountsTheCoinsUpFastAtFirstAndSlowAtTheEnd) {
     EXPECT_LT(quarter, 25);
     Run(0.75f);
     EXPECT_EQ(Coins(), "25");
+    const auto& asked =
+        dynamic_cast<engine::SilentAudio&>(world.GetSystem<engine::AudioSystem>().Backend()).Requests();
+    const auto ticks =
+        std::count_if(asked.begin(), asked.end(), [](const auto& r) { return r.name == "CoinTick"; });
+    EXPECT_GE(ticks, 6) << "a tick on each of the count's eight frames that shows a new number";
+    EXPECT_LE(ticks, 8);
+    EXPECT_GT(asked.back().pitch, asked.front().pitch) << "rising";
 
     ClickContinue();
     ASSERT_EQ(sent.size(), 1u);

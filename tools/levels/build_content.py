@@ -204,7 +204,12 @@ def book_page(name, teeth, tint=PAPER):
     return node(name, components=[{"type": "BookPage"}], children=children)
 
 
-def book_level(number, fall_time, pages):
+def level_info(look):
+    """What a level says on its start overlay, from the [look] table of its file."""
+    return [{"type": "LevelInfo", "fields": {"Goal": look["goal"]}}] if look.get("goal") else []
+
+
+def book_level(number, fall_time, pages, look=None):
     page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page)), PAPER_TINTS[i % len(PAPER_TINTS)])
                   for i, page in enumerate(pages)]
     count = len(page_nodes)
@@ -233,7 +238,7 @@ def book_level(number, fall_time, pages):
             "m_pageFallingTime": fall_time, "m_stackHeightDelta": STACK_STEP, "m_rotateTime": 2,
             "m_pageRoot": {"ref": "block"}, "m_finalPage": {"ref": "final"},
             "m_aiNavPositionTransform": [{"ref": "nav%d" % i} for i in range(3)]}},
-            {"type": "PageReveal"}],
+            {"type": "PageReveal"}] + level_info(look or {}),
         children=[
             node("FrontCover", (0, -0.15, -COVER_LENGTH / 2),
                  components=[mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12),
@@ -294,7 +299,7 @@ def saw_blade(position, radius=0.45, teeth=10):
         mesh("Cylinder", (radius * 2, 0.1, radius * 2), DANGER_SHADOW, Segments=teeth * 2)], children=parts)
 
 
-def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
+def runner_level(number, fall_time, pages, cars=(), cones=(), trains=(), look=None):
     nodes = []
     for k, (side, reach) in enumerate(pages):
         z = runner_page_z(fall_time, k)
@@ -323,7 +328,7 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=()):
             mesh("RoundedBox", (1.2, 1.0, 2.6), GOLD, Radius=0.2, CastShadows=True)]))
     root = node(
         "RunnerLevel_%d" % number,
-        components=[{"type": "RunnerLevel", "fields": {"m_pageFallingTime": fall_time}}],
+        components=[{"type": "RunnerLevel", "fields": {"m_pageFallingTime": fall_time}}] + level_info(look or {}),
         children=[
             node("Track", (0, -0.15, length / 2 - 10),
                  components=[mesh("RoundedBox", (TRACK_HALF * 2, 0.3, length), COVER, Radius=0.12)]),
@@ -498,10 +503,16 @@ def avatar(position, active, cam_target):
                 limb("ArmR", (0.34, 0.62, 0), 0.5, 0.18)]),
             limb("LegL", (-0.15, 0.02, 0), 0.72, 0.22),
             limb("LegR", (0.15, 0.02, 0), 0.72, 0.22)])])
+    # Pieces flung out from the chest, each along where it rests: a ring round the body, a few up.
     burst = []
-    for i, (x, y, z, color) in enumerate([(0, 1.9, 0, DANGER), (0.7, 1.2, 0.2, "#FF7A45"), (-0.7, 1.3, -0.1, GOLD),
-                                          (0.4, 0.5, -0.5, "#FF7A45"), (-0.4, 0.6, 0.5, DANGER)]):
-        burst.append(node("Spark%d" % i, (x, y, z), components=[mesh("Sphere", (0.3, 0.3, 0.3), color, Lit=False)]))
+    colors = (DANGER, "#FF7A45", GOLD, ACCENT)
+    for i in range(16):
+        turn = math.radians(360.0 * i / 12)
+        x, y, z = (0.6 * math.cos(turn), 0.35 + 0.25 * (i % 3), 0.6 * math.sin(turn)) if i < 12 else \
+            (0.3 * (i - 13.5), 1.0, 0.15 * (i % 2))
+        shape = "Sphere" if i % 2 == 0 else "Box"
+        size = 0.34 if i % 3 == 0 else 0.24
+        burst.append(node("Spark%d" % i, (x, y, z), components=[mesh(shape, (size, size, size), colors[i % 4], Lit=False)]))
     return node("Player", position, id="player", tag="Player", active=active, components=[
         {"type": "CharacterController", "id": "body",
          "fields": {"Center": [0, 0.9, 0], "Radius": AVATAR_RADIUS, "Height": 1.8, "StepOffset": 0}},
@@ -511,7 +522,9 @@ def avatar(position, active, cam_target):
         {"type": "PlayerSwipeController", "id": "swipe", "fields": swipe},
         {"type": "Player", "fields": {"m_playerController": {"ref": "roam"}, "m_playerSwipeController": {"ref": "swipe"},
                                       "m_deathFx": {"ref": "deathFx"}}}],
-        children=[model, node("DeathFx", id="deathFx", active=False, children=burst)])
+        children=[model, node("DeathFx", (0, 1.0, 0), id="deathFx", active=False,
+                              components=[{"type": "Burst", "fields": {"m_speed": 5.5, "m_duration": 1.0}}],
+                              children=burst)])
 
 
 def virtual_camera(name, camera_id, active, priority, fields, position=None, rotation=None):
@@ -521,7 +534,19 @@ def virtual_camera(name, camera_id, active, priority, fields, position=None, rot
                 components=[{"type": "VirtualCamera", "fields": fields}])
 
 
-def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camera, ground, extra=()):
+def dust_puff():
+    """Puffs along the sides and the front of a landed book page, blown outward from the spine."""
+    puffs = []
+    spots = [(side * (BOOK_WIDTH / 2 + 0.2), -z) for side in (-1, 1) for z in (0.8, 2.0, 3.2, 4.4)]
+    spots += [(x, -PAGE_LENGTH - 0.3) for x in (-3.6, -1.2, 1.2, 3.6)]
+    for i, (x, z) in enumerate(spots):
+        puffs.append(node("Puff%d" % i, (x, 0.25, z), scale=vec(0.9, 0.45, 0.9),
+                          components=[mesh("Sphere", (1, 1, 1), "#FBF6EE", Lit=False)]))
+    return node("Dust", (0, 0.2, 0), id="dust", active=False, components=[{"type": "Burst", "fields": {
+        "m_speed": 1.6, "m_duration": 0.6, "m_gravity": 1.5, "m_spin": 0, "m_swell": True}}], children=puffs)
+
+
+def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camera, ground, extra=(), dust=False):
     """`intro` is the intro camera's position and the point it looks at; `ground` the floor's height
     and depth offset."""
     ground_y, ground_z = ground
@@ -529,7 +554,9 @@ def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camer
         node("GameManager", components=[{"type": "MainGameManager", "fields": {
             "m_player": {"ref": "player"}, "m_maxLevel": levels, "m_controllerType": scheme,
             "m_toyGround": {"ref": "toyGround"}, "m_snowGround": {"ref": "snowGround"},
-            "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}}]),
+            "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}},
+            {"type": "GameFeedback", "fields": {"m_dust": {"ref": "dust"}} if dust else {}},
+            {"type": "VibrationService"}]),
         node("Main Camera", intro[0], id="mainCamera", tag="MainCamera", components=[
             {"type": "Camera", "fields": {"FieldOfView": 55, "BackgroundColor": "#FDF6E3", "SkyColor": "#7EC8E3",
                                           "FogStart": FOG_START, "FogEnd": 140}},
@@ -540,10 +567,10 @@ def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camer
                        {"FieldOfView": 50, "LookAt": {"ref": "introFocus"}}, intro[0]),
         game_camera,
         virtual_camera("WinningCamera", "winCamera", False, 20, {
-            # Looks over the avatar's head, so it dances in the lower part of the screen, below the
-            # win panel, with the sky behind.
-            "Follow": {"ref": "player"}, "FollowOffset": [2.0, 3.6, 9.5], "LookAt": {"ref": "player"},
-            "LookAtOffset": [0, 4.3, 0], "FieldOfView": 50}),
+            # Level with a point over the avatar's head, so the whole avatar dances in the lower part
+            # of the screen, below the win panel, with the sky behind.
+            "Follow": {"ref": "player"}, "FollowOffset": [2.0, 4.6, 10.5], "LookAt": {"ref": "player"},
+            "LookAtOffset": [0, 4.6, 0], "FieldOfView": 50}),
         # Light from above, to the left and in front of the player.
         node("Sun", None, (40, 30, 0), components=[{"type": "DirectionalLight", "fields": {
             "Intensity": 0.42, "AmbientColor": "#B4B0AC"}}]),
@@ -553,6 +580,8 @@ def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camer
              components=[mesh("Plane", (200, 0, 400), SNOW_FLOOR, Gradient=0)]),
     ]
     objects.extend(extra)
+    if dust:
+        objects.append(dust_puff())
     objects.append(avatar(avatar_at, avatar_active, scheme == "Swipe"))
     objects.append(node("UICanvas", id="canvas", layer="UI", transform="RectTransform",
                         components=[{"type": "Canvas", "fields": {"ReferenceResolution": [1080, 1920]}}]))
@@ -593,14 +622,14 @@ def build(content):
                     check(*level)
                 except level_data.LevelError as error:
                     raise level_data.LevelError("%s: %s" % (os.path.basename(path), error)) from None
-                build_level(number, *level)
+                build_level(number, *level, look=level_data.level_look(path))
             except level_data.LevelError as error:
                 print("[build_content] %s" % error, file=sys.stderr)
                 failed.add(template_path(kind, number))
     game_scene("MainGame", "JoyStick", counts["book"], (0, 0.08, -7.2), False,
-               ((-4, 20, -24), (0, 0, -8.5)),
+               ((-4, 20, -20.4), (0, 0.3, -4.9)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
-               (TABLE_FLOOR, 0), [play_table()])
+               (TABLE_FLOOR, 0), [play_table()], dust=True)
     game_scene("RunnerMainGame", "Swipe", counts["runner"], (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {

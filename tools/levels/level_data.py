@@ -72,6 +72,12 @@ class _Fields:
             raise LevelError("%s: expected a list" % self.path(name))
         return [_Fields("%s[%d]" % (self.path(name), i), item) for i, item in enumerate(value)]
 
+    def text(self, name):
+        value = self.table.pop(name, "")
+        if not isinstance(value, str):
+            raise LevelError("%s: expected text, got %r" % (self.path(name), value))
+        return value
+
     def done(self):
         if self.table:
             where = self.where + ": " if self.where else ""
@@ -97,8 +103,20 @@ def _in_file(read):
 
 
 @_in_file
+def level_look(top):
+    """{field: value} of a level file's optional [look] table: what the level shows beyond its
+    play. goal = the words its start overlay says (empty for none)."""
+    value = top.table.pop("look", {})
+    look = _Fields("look", value)
+    out = {"goal": look.text("goal")}
+    look.done()
+    return out
+
+
+@_in_file
 def book_level(top):
-    """(fall time, [(gaps, short spans)]) of a book level file."""
+    """(fall time, [(gaps, short spans)]) of a book level file; its [look] is read by level_look."""
+    top.table.pop("look", None)
     fall = top.number("fall_time", positive=True)
     pages = []
     for page in top.tables("page", required=True):
@@ -116,7 +134,8 @@ SIDES = {"left": -1, "right": 1}
 @_in_file
 def runner_level(top):
     """(fall time, [(side, reach)], cars [(x, z, speed)], cones [(x, after page)], trains [(x, z,
-    speed)]) of a runner level file."""
+    speed)]) of a runner level file; its [look] is read by level_look."""
+    top.table.pop("look", None)
     fall = top.number("fall_time", positive=True)
     pages = []
     for page in top.tables("pages", required=True):

@@ -193,7 +193,7 @@ TEST(PageRevealTest, ShowsTheFallingPageAndTheNextOnceItHasSwungClear) {
         return out;
     };
     game.Frame();
-    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "at rest only the first page's";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false})) << "nothing shows from the closed book";
     manager.OnStartButtonClick();
     level.StartGame();
     game.Seconds(0.5f);

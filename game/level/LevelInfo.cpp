@@ -1,0 +1,7 @@
+#include "game/level/LevelInfo.h"
+
+ENGINE_REGISTER_COMPONENT(LevelInfo, "LevelInfo");
+
+void LevelInfo::Reflect(engine::TypeBuilder<LevelInfo>& t) {
+    t.Field("Goal", &LevelInfo::Goal);
+}
