@@ -4,7 +4,39 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+// OpenAL Soft and ALSA print their own lines when they find no device; the caller says it in one.
+ALCdevice* OpenDefaultDeviceQuietly() {
+#if defined(__EMSCRIPTEN__)
+    return alcOpenDevice(nullptr);
+#else
+    const int saved = dup(STDERR_FILENO);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && quiet >= 0) {
+        dup2(quiet, STDERR_FILENO);
+    }
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (saved >= 0 && quiet >= 0) {
+        dup2(saved, STDERR_FILENO);
+    }
+    for (const int fd : {saved, quiet}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    return device;
+#endif
+}
+
+} // namespace
 
 struct OpenAlAudio::Device {
     ALCdevice* device = nullptr;
@@ -24,7 +56,7 @@ struct OpenAlAudio::Device {
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::string& problem) {
     auto device = std::make_unique<Device>();
-    device->device = alcOpenDevice(nullptr);
+    device->device = OpenDefaultDeviceQuietly();
     if (device->device == nullptr) {
         problem = "there is no sound device";
         return nullptr;
