@@ -1,5 +1,6 @@
 // Everything under content/ loads, and every stored replay plays, without one warning or error.
 #include "engine/anim/PoseClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -72,6 +73,9 @@ public:
         LoadAssets<engine::PoseClip>(world, "animations");
         for (const std::string& name : ContentNames(m_dir / "atlases")) {
             Check("atlases/" + name, [&] { world.GetSystem<engine::ui::UiSystem>().FindAtlas(name); });
+        }
+        for (const std::string& name : ContentNames(m_dir / "sounds")) {
+            Check("sounds/" + name, [&] { world.GetSystem<engine::AudioSystem>().Play(name); });
         }
         for (const std::string& name : ContentNames(m_dir / "replays")) {
             Check("replays/" + name, [&] {
