@@ -2,9 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #if !defined(__EMSCRIPTEN__)
+#include <AL/alext.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -41,7 +41,8 @@ ALCdevice* OpenDefaultDeviceQuietly() {
 struct OpenAlAudio::Device {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT render = nullptr;
+    // Loopback devices only: mixes into memory.
+    void (*render)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;
 
     ~Device() {
         if (context != nullptr) {
@@ -65,6 +66,11 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::string& problem) {
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenLoopback(int rate, std::string& problem) {
+#if defined(__EMSCRIPTEN__)
+    (void)rate;
+    problem = "this OpenAL has no loopback device";
+    return nullptr;
+#else
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto render =
@@ -88,6 +94,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenLoopback(int rate, std::string& pr
                               rate,
                               0};
     return Start(std::move(device), attributes, problem);
+#endif
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Start(std::unique_ptr<Device> device, const int* attributes,

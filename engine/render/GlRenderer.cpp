@@ -243,6 +243,35 @@ void GlRenderer::BeginFrame(unsigned int framebuffer, PixelSize surface, const P
     }
 }
 
+void GlRenderer::FillBars(PixelSize surface, glm::vec3 top, glm::vec3 bottom) {
+    const PixelRect& picture = m_viewport;
+    const int left = picture.x;
+    const int right = surface.width - (picture.x + picture.width);
+    if (left <= 0 && right <= 0) {
+        return;
+    }
+    // Bands a few pixels high read as a smooth fade at any size.
+    constexpr int kBands = 32;
+    constexpr float kDim = 0.8f;
+    glEnable(GL_SCISSOR_TEST);
+    m_state.Count();
+    for (int band = 0; band < kBands; ++band) {
+        const int y0 = surface.height * band / kBands;
+        const int y1 = surface.height * (band + 1) / kBands;
+        const float along = (static_cast<float>(band) + 0.5f) / static_cast<float>(kBands);
+        SetClearColor(glm::mix(bottom, top, along) * kDim);
+        for (const auto& [x, width] : {std::pair{0, left}, std::pair{picture.x + picture.width, right}}) {
+            if (width > 0) {
+                glScissor(x, y0, width, y1 - y0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                m_state.Count(2);
+            }
+        }
+    }
+    glScissor(picture.x, picture.y, picture.width, picture.height);
+    m_state.Count();
+}
+
 void GlRenderer::Stream(unsigned int buffer, const void* data, std::size_t bytes) {
     if (bytes == 0) {
         return;

@@ -32,6 +32,9 @@ public:
     // Frees the copies of sources that are gone, clears the whole surface (the bars beside the
     // picture turn black) and starts counting.
     void BeginFrame(unsigned int framebuffer, PixelSize surface, const PixelRect& viewport);
+    // Paints the bars beside the picture with a dimmed sky, `top` at the top to `bottom` at the
+    // bottom, in bands; nothing when the picture fills the surface.
+    void FillBars(PixelSize surface, glm::vec3 top, glm::vec3 bottom);
     void Draw(const RenderPlan& plan);
     void Draw(const SpriteBatch& batch);
     // The UI's quads, whose screen of `screenSize` units fills the viewport.

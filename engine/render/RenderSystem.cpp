@@ -37,6 +37,11 @@ void RenderSystem::Draw() {
     m_plan.Build(m_world, aspect);
     if (m_gl) {
         m_gl->BeginFrame(m_platform->FramebufferObject(), m_platform->FramebufferSize(), viewport);
+        if (!m_plan.passes.empty()) {
+            const CameraPass& first = m_plan.passes.front();
+            m_gl->FillBars(m_platform->FramebufferSize(), glm::vec3(first.sky.r, first.sky.g, first.sky.b),
+                           glm::vec3(first.background.r, first.background.g, first.background.b));
+        }
         m_gl->Draw(m_plan);
         m_drawCalls = m_gl->DrawCalls();
     } else {

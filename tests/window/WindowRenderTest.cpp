@@ -136,7 +136,9 @@ TEST(WindowRender, AWideWindowLetterboxesThePictureAndTheOverlayDrawsInItsCorner
     EXPECT_EQ(engine::Screen::Width(), 450);
     std::uint8_t bar[4] = {1, 1, 1, 1};
     glReadPixels(20, 400, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar);
-    EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
+    // The bars show the scene's sky, dimmed, not black.
+    EXPECT_GT(bar[0] + bar[1] + bar[2], 300);
+    EXPECT_GT(bar[2], bar[0]) << "bluish, as the sky is";
     const engine::Image plain = scene.render->ReadFrame();
     ASSERT_EQ(plain.Width(), 450);
 

@@ -245,8 +245,9 @@ def book_level(number, fall_time, pages, look=None):
                              box_collider((BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH))]),
             node("Endpaper", (0, 0.01, -COVER_LENGTH / 2),
                  components=[mesh("Page", (BOOK_WIDTH + 0.6, 0.02, COVER_LENGTH - 0.4), PAPER, EdgeColor=PAPER_EDGE)]),
-            node("Strip", (0, 0.025, -7.2),
-                 components=[mesh("Plane", (BOOK_WIDTH, 0, 4.4), "#FBF3E6", Gradient=0)]),
+            # An inlaid card with its own edge line, so its far side reads as an edge, not a shadow.
+            node("Strip", (0, 0.03, -7.2),
+                 components=[mesh("Page", (BOOK_WIDTH - 0.2, 0.02, 4.4), "#FBF3E6", EdgeColor=PAPER_EDGE, Radius=0.3)]),
             node("Spine", (0, 0, 0), (0, 0, 90),
                  components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), COVER_DARK, Segments=12)]),
             walls,
