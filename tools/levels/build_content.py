@@ -628,7 +628,7 @@ def build(content):
                 print("[build_content] %s" % error, file=sys.stderr)
                 failed.add(template_path(kind, number))
     game_scene("MainGame", "JoyStick", counts["book"], (0, 0.08, -7.2), False,
-               ((-4, 20, -20.4), (0, 0.3, -4.9)),
+               ((-4.5, 25, -24), (0, 0.3, -4.9)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
                (TABLE_FLOOR, 0), [play_table()], dust=True)
     game_scene("RunnerMainGame", "Swipe", counts["runner"], (0, 0.08, 0), True,
