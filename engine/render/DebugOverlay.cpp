@@ -25,7 +25,8 @@ bool DebugOverlay::Build(const FrameStats& stats, int viewportHeight, SpriteBatc
     const float margin = std::round(size * 0.6f);
     const float fps = stats.frameMs > 0.0f ? 1000.0f / stats.frameMs : 0.0f;
 
-    std::snprintf(m_lines[0], sizeof m_lines[0], "draw calls  %d", stats.drawCalls);
+    std::snprintf(m_lines[0], sizeof m_lines[0], "draw calls  %d  (%d GL calls)", stats.drawCalls,
+                  stats.glCalls);
     std::snprintf(m_lines[1], sizeof m_lines[1], "frame  %.1f ms  %.0f fps", stats.frameMs, fps);
     std::snprintf(m_lines[2], sizeof m_lines[2], "work  %.2f ms", stats.workMs);
     float width = 0.0f;

@@ -1,4 +1,5 @@
-// The debug overlay: draw calls and frame times in a small panel at the top-left of the picture.
+// The debug overlay: draw calls, GL calls and frame times in a small panel at the top-left of the
+// picture.
 #pragma once
 
 #include "engine/render/SpriteBatch.h"
@@ -9,8 +10,9 @@
 namespace engine {
 
 struct FrameStats {
-    // Draw calls of the frame before, overlay included.
+    // Draw calls and GL calls of the frame before, overlay included.
     int drawCalls = 0;
+    int glCalls = 0;
     int instances = 0;
     // Smoothed: time from frame to frame, and time spent running and drawing one frame.
     float frameMs = 0.0f;

@@ -76,6 +76,7 @@ void RenderSystem::FinishFrame() {
         }
     }
     m_stats.drawCalls = m_drawCalls;
+    m_stats.glCalls = GlCalls();
     FrameCapture* capture = m_world.FindSystem<FrameCapture>();
     if (capture == nullptr || !capture->Pending()) {
         return;
