@@ -11,6 +11,10 @@ if(TOPPLE_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
     target_link_options(topple_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# Builds made for finding faults check the world's bookkeeping at the end of every frame.
+if(TOPPLE_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_definitions(topple_flags INTERFACE ENGINE_VALIDATE_WORLD)
+endif()
 if(TOPPLE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "TOPPLE_FUZZ needs clang's libFuzzer: configure with the fuzz preset")
@@ -19,8 +23,9 @@ if(TOPPLE_FUZZ)
     target_compile_options(topple_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# Options for code the tests sweep over every float: optimised even in debug builds, and without
-# the fuzzer's coverage hooks, which would call out on every comparison (no fuzz target reaches it).
+# Options for code the tests run very often (the sweep over every float, the world's validation):
+# optimised even in debug builds, and without the fuzzer's coverage hooks, which would call out on
+# every comparison and whose coverage of that code guides no fuzz target.
 set(TOPPLE_SWEEP_OPTIONS -O2)
 if(TOPPLE_FUZZ)
     list(APPEND TOPPLE_SWEEP_OPTIONS -fno-sanitize=fuzzer-no-link)

@@ -29,6 +29,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+std::string Component::ToString() const {
+    return GetGameObject().Name() + " (" + TypeName() + ")";
+}
+
 bool Component::IsActiveAndEnabled() const {
     return m_enabled && m_gameObject != nullptr && m_gameObject->ActiveInHierarchy();
 }

@@ -16,6 +16,7 @@ class Transform;
 class World;
 
 namespace detail {
+struct InvariantBreaker;
 inline constexpr unsigned char kHasUpdate = 1;
 inline constexpr unsigned char kHasLateUpdate = 2;
 
@@ -67,6 +68,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // OnEnable has run and OnDisable has not run since.
+    bool IsLive() const { return m_live; }
 
     template <class T>
     T* GetComponent() const;
@@ -80,6 +83,8 @@ public:
     T* GetComponentInParent() const;
 
     bool CompareTag(std::string_view tag) const;
+    // "object name (Type)": a component goes by its object's name.
+    std::string ToString() const override;
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -98,6 +103,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend struct detail::InvariantBreaker;
     friend struct detail::ComponentAccess;
 
     GameObject* m_gameObject = nullptr;

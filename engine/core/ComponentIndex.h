@@ -46,6 +46,8 @@ struct IndexBucket {
     std::vector<IndexEntry> entries;
     // Bumped by every insertion and removal, so that a walk can tell that the index changed under it.
     std::uint64_t changes = 0;
+    // How many entries a scan of the scene gives the bucket, as the world's validation last counted.
+    std::size_t scanned = 0;
 };
 
 inline std::uint64_t IndexKey(const Component& component) {

@@ -101,6 +101,7 @@ private:
     friend class World;
     friend class ContentReader;
     friend class Transform;
+    friend struct detail::InvariantBreaker;
 
     // A null transform stands for a plain one.
     GameObject(World& world, std::string name, bool isTemplate, std::unique_ptr<Transform> transform);

@@ -32,7 +32,7 @@ public:
     // The simple type name, without namespace.
     virtual std::string TypeName() const;
     // "name (Type)", the text form used in log lines.
-    std::string ToString() const;
+    virtual std::string ToString() const;
 
     // Made on first use: most objects are never the target of a handle.
     const std::shared_ptr<detail::Anchor>& Anchor() const;

@@ -1,6 +1,9 @@
 // A world service stepped at fixed phases of the frame, and the named order systems run in.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 // Where a system runs within each phase of the frame (see World.h): lower first, and systems of
@@ -24,6 +27,9 @@ public:
     virtual void StepPhysics() {}
     virtual void Animate() {}
     virtual void Draw() {}
+    // Adds a line (with the class in brackets) for each of the system's invariants that is broken;
+    // World::Validate calls it.
+    virtual void Validate(std::vector<std::string>& /*problems*/) const {}
 };
 
 } // namespace engine

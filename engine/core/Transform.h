@@ -129,6 +129,7 @@ protected:
 
 private:
     friend class World;
+    friend struct detail::InvariantBreaker;
 
     void Refresh() const {
         if (m_dirty) {

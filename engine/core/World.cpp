@@ -146,6 +146,18 @@ void World::Step(float unscaledDelta, FrameDrawing drawing) {
     }
     m_endOfFrameSpare.clear();
     m_inFrame = false;
+
+    if (m_settings.validateEvery > 0 && ++m_framesSinceValidation >= m_settings.validateEvery) {
+        m_framesSinceValidation = 0;
+        const std::vector<std::string> problems = Validate();
+        if (!problems.empty()) {
+            std::string message;
+            for (const std::string& problem : problems) {
+                message += (message.empty() ? "" : "\n") + problem;
+            }
+            detail::CheckFailed(message);
+        }
+    }
 }
 
 void World::Draw() {

@@ -30,6 +30,19 @@ class ContentSource;
 class ResourceCache;
 struct RemapTable;
 
+namespace detail {
+// The validation's own test breaks the invariants it checks through this.
+struct InvariantBreaker;
+} // namespace detail
+
+// Builds made for finding faults (dev and sanitizer builds define ENGINE_VALIDATE_WORLD) validate
+// the world at the end of every frame; others only when asked.
+#ifdef ENGINE_VALIDATE_WORLD
+inline constexpr int kValidateEveryByDefault = 1;
+#else
+inline constexpr int kValidateEveryByDefault = 0;
+#endif
+
 struct WorldSettings {
     std::filesystem::path contentDir = "content";
     // Where the files under contentDir are read from; null reads them from disk.
@@ -39,6 +52,9 @@ struct WorldSettings {
     std::uint64_t seed = 1;
     // Objects one scene or template load may create, its template copies included.
     std::size_t maxObjectsPerLoad = 100000;
+    // Every how many frames the world validates itself at the end of a frame, stopping the program
+    // with the broken invariants named when one fails (see World::Validate); 0 never.
+    int validateEvery = kValidateEveryByDefault;
 };
 
 // The frame, in this order (systems in each phase by their SystemOrder):
@@ -176,6 +192,14 @@ public:
         return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // The broken invariants of the world's bookkeeping and of its systems' (System::Validate), one
+    // line each with the class in brackets; empty when all hold. Checked: the update and late
+    // lists hold only components of this world's scene objects, none of them doomed; every type
+    // bucket equals a fresh scan of the scene; roots have no parent and every child is listed by
+    // its parent; nothing doomed outlives the destruction step, and whatever is marked for
+    // destruction waits in the queue. Allocates nothing once its buffers have grown to the scene.
+    std::vector<std::string> Validate() const;
+
     // A hash of every live object's path, active flag and world placement, in tree order.
     std::uint64_t StateHash() const;
     std::size_t LiveObjectCount() const;
@@ -195,6 +219,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
+    friend struct detail::InvariantBreaker;
 
     // Counts the lifecycle walks in progress: objects are never freed while one runs, so a scene
     // load asked for from a step waits for the frame's end.
@@ -255,6 +280,20 @@ private:
     GameObject& CopyNode(const GameObject& original, Transform* parent, bool asTemplate, RemapTable& remap,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
     bool ReplaceScene(const std::string& name);
+    // The validation: one pass over every object (destruction flags, and what the lists, buckets
+    // and tree should hold), then the lists, the buckets and the tree against it.
+    struct ValidationCounts {
+        std::size_t updates = 0;
+        std::size_t lates = 0;
+        std::size_t inScene = 0;
+    };
+    ValidationCounts ValidateObjects(std::vector<std::string>& problems) const;
+    void ValidateLists(std::vector<std::string>& problems, const ValidationCounts& counts) const;
+    void ValidateBuckets(std::vector<std::string>& problems) const;
+    void ValidateTree(std::vector<std::string>& problems, const ValidationCounts& counts) const;
+    // Which of the first kMaskedBuckets buckets a component of this dynamic type belongs in.
+    std::uint64_t BucketMask(Component& component) const;
+    static constexpr std::size_t kMaskedBuckets = 64;
 
     WorldSettings m_settings;
     Clock m_clock;
@@ -307,6 +346,15 @@ private:
     std::vector<std::unique_ptr<System>> m_systems;
     std::unordered_map<std::type_index, System*> m_systemIndex;
     bool m_inFrame = false;
+    int m_framesSinceValidation = 0;
+
+    // The validation's buffers, kept so that a frame's check allocates nothing: what waits for
+    // destruction (sorted), each dynamic type's buckets (sorted, for m_checkTypesBuckets buckets)
+    // and a tree walk.
+    mutable std::vector<const Object*> m_checkQueued;
+    mutable std::vector<std::pair<const std::type_info*, std::uint64_t>> m_checkTypes;
+    mutable std::size_t m_checkTypesBuckets = 0;
+    mutable std::vector<const Transform*> m_checkStack;
 };
 
 } // namespace engine

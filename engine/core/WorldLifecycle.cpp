@@ -223,10 +223,9 @@ void World::Index(Component& component) const {
     if (m_bucketList.empty()) {
         return;
     }
-    constexpr std::size_t kMasked = 64;
     auto [known, added] = m_bucketMatches.try_emplace(&typeid(component), 0);
     if (added) {
-        for (std::size_t b = 0; b < m_bucketList.size() && b < kMasked; ++b) {
+        for (std::size_t b = 0; b < m_bucketList.size() && b < kMaskedBuckets; ++b) {
             if (m_bucketList[b]->match(component) != nullptr) {
                 known->second |= std::uint64_t{1} << b;
             }
@@ -248,7 +247,7 @@ void World::Index(Component& component) const {
         detail::IndexBucket& bucket = *m_bucketList[static_cast<std::size_t>(std::countr_zero(mask))];
         insert(bucket, bucket.match(component));
     }
-    for (std::size_t b = kMasked; b < m_bucketList.size(); ++b) {
+    for (std::size_t b = kMaskedBuckets; b < m_bucketList.size(); ++b) {
         if (void* typed = m_bucketList[b]->match(component)) {
             insert(*m_bucketList[b], typed);
         }

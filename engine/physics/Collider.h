@@ -59,6 +59,7 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    friend struct detail::InvariantBreaker;
 
     glm::vec3 m_center{0.0f};
     bool m_isTrigger = false;

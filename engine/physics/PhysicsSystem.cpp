@@ -209,7 +209,7 @@ struct PhysicsSystem::Bullet {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
 
-PhysicsSystem::PhysicsSystem(World&) : m_bullet(std::make_unique<Bullet>()) {
+PhysicsSystem::PhysicsSystem(World& world) : m_world(world), m_bullet(std::make_unique<Bullet>()) {
     m_bullet->world.setForceUpdateAllAabbs(false);
 }
 
@@ -218,6 +218,27 @@ PhysicsSystem::~PhysicsSystem() {
         m_bullet->world.removeCollisionObject(&body->object);
         if (Collider* collider = body->collider.Get()) {
             collider->m_body = nullptr;
+        }
+    }
+}
+
+void PhysicsSystem::Validate(std::vector<std::string>& problems) const {
+    for (const auto& body : m_bodies) {
+        const Collider* collider = body->collider.Get();
+        if (collider == nullptr) {
+            problems.push_back("[PhysicsSystem] - A body outlived its collider (" + std::to_string(body->id) +
+                               ").");
+        } else if (collider->m_body != body.get()) {
+            problems.push_back("[PhysicsSystem] - A body of " + collider->ToString() +
+                               " is not the one the collider knows.");
+        } else if (!collider->IsLive()) {
+            problems.push_back("[PhysicsSystem] - " + collider->ToString() +
+                               " keeps a body while it is not enabled.");
+        }
+    }
+    for (const Collider* collider : m_world.Each<Collider>(ComponentFilter::All)) {
+        if (collider->IsLive() && collider->m_body == nullptr) {
+            problems.push_back("[PhysicsSystem] - " + collider->ToString() + " is enabled but has no body.");
         }
     }
 }

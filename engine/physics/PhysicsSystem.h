@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct btBroadphasePair;
@@ -32,6 +33,9 @@ public:
 
     // Syncs every collider, then reports the trigger entries of this step.
     void StepPhysics() override;
+    // Every body belongs to a live collider of the world that points back at it, and every live
+    // collider has a body.
+    void Validate(std::vector<std::string>& problems) const override;
 
     // Brings every live collider's placement, shape and trigger flag up to date with its object,
     // skipping those whose transform and own fields have not changed since they were last synced.
@@ -78,6 +82,7 @@ public:
 
 private:
     friend class Collider;
+    friend struct detail::InvariantBreaker;
     struct Bullet;
     struct PairState;
 
@@ -95,6 +100,7 @@ private:
     void MarkInside(PhysicsBody& trigger, PhysicsBody& other);
     void ReportTriggerEntries();
 
+    const World& m_world;
     std::unique_ptr<Bullet> m_bullet;
     std::vector<std::unique_ptr<PhysicsBody>> m_bodies;
     std::uint64_t m_nextOrder = 0;
