@@ -11,9 +11,13 @@ if(TOPPLE_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
     target_link_options(topple_flags INTERFACE -fsanitize=address,undefined)
 endif()
-# Builds made for finding faults check the world's bookkeeping at the end of every frame.
-if(TOPPLE_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_definitions(topple_flags INTERFACE ENGINE_VALIDATE_WORLD)
+# Builds made for finding faults check the world's bookkeeping at the end of frames: the debug
+# build every frame, the sanitizer build, where the check of every object costs several times as
+# much, every fourth.
+if(TOPPLE_SANITIZE)
+    target_compile_definitions(topple_flags INTERFACE ENGINE_VALIDATE_WORLD=4)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_definitions(topple_flags INTERFACE ENGINE_VALIDATE_WORLD=1)
 endif()
 if(TOPPLE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -35,10 +35,10 @@ namespace detail {
 struct InvariantBreaker;
 } // namespace detail
 
-// Builds made for finding faults (dev and sanitizer builds define ENGINE_VALIDATE_WORLD) validate
-// the world at the end of every frame; others only when asked.
+// Builds made for finding faults validate the world at the end of every frame, or of every Nth
+// (ENGINE_VALIDATE_WORLD=N: 1 in dev builds, 4 in sanitizer builds); others only when asked.
 #ifdef ENGINE_VALIDATE_WORLD
-inline constexpr int kValidateEveryByDefault = 1;
+inline constexpr int kValidateEveryByDefault = ENGINE_VALIDATE_WORLD;
 #else
 inline constexpr int kValidateEveryByDefault = 0;
 #endif

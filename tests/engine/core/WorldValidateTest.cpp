@@ -157,13 +157,10 @@ TEST(WorldValidate, EachBrokenInvariantIsNamedAndASoundWorldPasses) {
     }
 }
 
-TEST(WorldValidate, ABrokenWorldStopsAtTheEndOfTheFrameWhereBuildsValidate) {
-    if (engine::kValidateEveryByDefault == 0) {
-        GTEST_SKIP() << "this build does not validate each frame";
-    }
+TEST(WorldValidate, AWorldThatValidatesStopsAtTheEndOfTheFirstBrokenFrame) {
     EXPECT_DEATH(
         {
-            engine::World world;
+            engine::World world(engine::WorldSettings{.validateEvery = 1});
             InvariantBreaker::Scene scene = MakeScene(world);
             InvariantBreaker::MarkWithoutQueue(scene);
             world.Step(1.0f / 60.0f);
