@@ -17,6 +17,9 @@ constexpr float kMinMove = 1e-5f;
 // How far past the skin a surface still counts as touched: moves end a skin away from what they
 // hit, and a sweep ending exactly at a surface does not see it.
 constexpr float kContactSlack = 0.01f;
+// How far a step may rise above the step offset and still be climbed: what the measure of its
+// height can be off by.
+constexpr float kStepSlack = 1e-3f;
 // How far past a contact the surface under it is looked for.
 constexpr float kEdgeProbe = 0.02f;
 // A contact normal within about 8 degrees of the surface under it is on that surface, not an edge.
@@ -55,9 +58,12 @@ CollisionFlags CharacterController::Move(const glm::vec3& delta) {
     glm::vec3 end = Passes(*physics, from, delta, stepUp, flags, landing);
     // A grounded capsule rests a skin above what it stands on: step heights count from there.
     const float ground = from.y - WorldShape().size.y * 0.5f - m_skinWidth;
-    if (stepUp > 0.0f && (landing.steep || landing.height - ground > stepUp)) {
-        // The step led onto a slope too steep to stand on, or onto something higher than a step:
-        // walk as if there were no step.
+    const float rise = landing.height - ground;
+    if (stepUp > 0.0f && (landing.steep || rise > stepUp + kStepSlack ||
+                          (rise <= kStepSlack && TooHighWithinSkin(*physics, end, delta, ground + stepUp)))) {
+        // The step led onto a slope too steep to stand on, onto something higher than a step, or
+        // back down to the ground beside something the lifted capsule passed over: walk as if
+        // there were no step.
         flags = CollisionFlags::None;
         end = Passes(*physics, from, delta, 0.0f, flags, landing);
     }
@@ -121,12 +127,11 @@ glm::vec3 CharacterController::Slide(PhysicsSystem& physics, glm::vec3 position,
             return position;
         case Pass::Down: {
             flags = flags | CollisionFlags::Below;
-            landing.height = std::max(landing.height, hit->point.y);
-            if (normal.y >= walkable) {
-                return position;
-            }
+            // A rounded foot landing on an edge touches it below the top (edges are rounded by the
+            // shapes' margin), so the top just past the contact is the height it stepped onto.
             const auto surface = SurfaceUnder(physics, *hit, position);
-            if (surface && surface->y >= walkable) {
+            landing.height = std::max(landing.height, surface ? surface->point.y : hit->point.y);
+            if (normal.y >= walkable || (surface && surface->normal.y >= walkable)) {
                 return position;
             }
             landing.steep = true;
@@ -136,7 +141,7 @@ glm::vec3 CharacterController::Slide(PhysicsSystem& physics, glm::vec3 position,
             bool ground = false;
             if (normal.y >= walkable) {
                 const auto surface = SurfaceUnder(physics, *hit, position);
-                ground = surface && glm::dot(*surface, normal) > kSameSurface;
+                ground = surface && glm::dot(surface->normal, normal) > kSameSurface;
             }
             flags = flags | (ground ? CollisionFlags::Below : CollisionFlags::Sides);
             if (!ground) {
@@ -154,15 +159,31 @@ glm::vec3 CharacterController::Slide(PhysicsSystem& physics, glm::vec3 position,
     return position;
 }
 
-std::optional<glm::vec3> CharacterController::SurfaceUnder(PhysicsSystem& physics,
-                                                           const PhysicsSystem::Hit& hit,
-                                                           const glm::vec3& centre) const {
+bool CharacterController::TooHighWithinSkin(PhysicsSystem& physics, const glm::vec3& centre,
+                                            const glm::vec3& delta, float highest) const {
+    // The descent keeps a skin below the capsule only: a step too high to climb, whose edge the
+    // lifted capsule was carried over, can be left nearer than that ahead of it.
+    const glm::vec3 ahead = math::Normalize(glm::vec3(delta.x, 0.0f, delta.z));
+    const float reach = m_skinWidth - kContactSlack;
+    if (reach <= 0.0f) {
+        return false;
+    }
+    const auto hit = physics.Sweep(*this, centre, centre + ahead * reach);
+    if (!hit) {
+        return false;
+    }
+    const auto surface = SurfaceUnder(physics, *hit, centre);
+    return !surface || surface->point.y > highest + kStepSlack;
+}
+
+std::optional<PhysicsSystem::Hit> CharacterController::SurfaceUnder(PhysicsSystem& physics,
+                                                                    const PhysicsSystem::Hit& hit,
+                                                                    const glm::vec3& centre) const {
     const glm::vec3 outward =
         math::Normalize(glm::vec3(hit.point.x - centre.x, 0.0f, hit.point.z - centre.z));
     const glm::vec3 probe = hit.point + outward * kEdgeProbe;
     const glm::vec3 reach(0.0f, kEdgeProbe * 2.0f, 0.0f);
-    const auto surface = physics.Raycast(probe + reach, probe - reach, &GetTransform());
-    return surface ? std::optional<glm::vec3>(surface->normal) : std::nullopt;
+    return physics.Raycast(probe + reach, probe - reach, &GetTransform());
 }
 
 glm::vec3 CharacterController::Depenetrate(PhysicsSystem& physics, glm::vec3 position) const {

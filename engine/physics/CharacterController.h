@@ -69,9 +69,13 @@ private:
                      CollisionFlags& flags, Landing& landing) const;
     glm::vec3 Slide(PhysicsSystem& physics, glm::vec3 position, glm::vec3 motion, Pass pass,
                     CollisionFlags& flags, Landing& landing) const;
-    // The normal of the surface just past a contact, seen from above.
-    std::optional<glm::vec3> SurfaceUnder(PhysicsSystem& physics, const PhysicsSystem::Hit& hit,
-                                          const glm::vec3& centre) const;
+    // Something solid whose top is above `highest` lies less than a skin ahead of the capsule at
+    // `centre` along the walk.
+    bool TooHighWithinSkin(PhysicsSystem& physics, const glm::vec3& centre, const glm::vec3& delta,
+                           float highest) const;
+    // The surface just past a contact, seen from above.
+    std::optional<PhysicsSystem::Hit> SurfaceUnder(PhysicsSystem& physics, const PhysicsSystem::Hit& hit,
+                                                   const glm::vec3& centre) const;
     glm::vec3 Depenetrate(PhysicsSystem& physics, glm::vec3 position) const;
 
     float m_radius = 0.5f;

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -121,6 +122,9 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), m_ignore(ignore) {
         m_collisionFilterGroup = kSolidGroup;
         m_collisionFilterMask = kSolidGroup;
+        // Bullet's default test of a ray against a convex shape is off by up to about a centimetre;
+        // the GJK cast finds the surface itself.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ClosestRayResultCallback::needsCollision(proxy) &&

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/FrameStep.h"
 
@@ -191,39 +192,59 @@ TEST_F(CharacterControllerTest, ClimbsLowStepsAndGentleSlopesOnly) {
     }
 }
 
-TEST_F(CharacterControllerTest, StepHeightIsMeasuredFromTheGroundNotFromTheSkinRaisedFoot) {
+TEST_F(CharacterControllerTest, ClimbsStepsUpToTheOffsetAndStopsASkinShortOfHigherOnes) {
     struct Case {
         float offset;
         float skin;
         float height;
         bool climbs;
     };
-    // Steps between the offset and the offset plus the skin are the ones a foot-based measure lets by.
+    // Steps between the offset and the offset plus the skin are the ones a foot-based measure lets
+    // by; those just above the offset are the ones a rounded edge lets by. A walk lifted by the offset
+    // passes over the edge of a step too high to climb; it must not be left nearer than the skin.
     const Case cases[] = {
-        {0.3f, 0.08f, 0.25f, true},  {0.3f, 0.08f, 0.28f, true}, {0.3f, 0.08f, 0.33f, false},
-        {0.3f, 0.08f, 0.36f, false}, {0.3f, 0.08f, 0.4f, false}, {0.5f, 0.02f, 0.47f, true},
-        {0.5f, 0.02f, 0.53f, false}, {0.2f, 0.15f, 0.17f, true}, {0.2f, 0.15f, 0.3f, false},
+        {0.3f, 0.08f, 0.25f, true},  {0.3f, 0.08f, 0.28f, true},   {0.3f, 0.08f, 0.3f, true},
+        {0.3f, 0.08f, 0.31f, false}, {0.3f, 0.08f, 0.315f, false}, {0.3f, 0.08f, 0.33f, false},
+        {0.3f, 0.08f, 0.35f, false}, {0.3f, 0.08f, 0.4f, false},   {0.3f, 0.02f, 0.3f, true},
+        {0.3f, 0.02f, 0.31f, false}, {0.3f, 0.02f, 0.35f, false},  {0.3f, 0.15f, 0.3f, true},
+        {0.3f, 0.15f, 0.31f, false}, {0.3f, 0.15f, 0.35f, false},  {0.5f, 0.02f, 0.47f, true},
+        {0.5f, 0.02f, 0.53f, false}, {0.2f, 0.15f, 0.17f, true},   {0.2f, 0.15f, 0.3f, false},
     };
     for (const Case& c : cases) {
-        for (bool gravity : {true, false}) {
+        for (float speed : {1.0f, 3.0f}) {
             Floor();
             Box({7, c.height / 2, 0}, {10, c.height, 10});
             CharacterController& cc = Avatar({0, c.skin, 0});
             cc.SetStepOffset(c.offset);
             cc.SetSkinWidth(c.skin);
             cc.Move({0, -0.1f, 0});
-            m_fall = 0.0f;
-            Walk(cc, {3, 0, 0}, 120, gravity);
+            // Walks as the avatar does: gravity builds up only while nothing is underfoot.
+            float fall = 0.0f;
+            for (int i = 0; i < 150; ++i) {
+                cc.Move({speed * kStep, 0, 0});
+                fall = cc.IsGrounded() ? 0.0f : fall - 9.8f * kStep;
+                cc.Move({0, fall * kStep, 0});
+                world.Step(kStep);
+            }
             const glm::vec3 at = cc.GetTransform().Position();
             const std::string what = "step " + std::to_string(c.height) + ", offset " +
                                      std::to_string(c.offset) + ", skin " + std::to_string(c.skin) +
-                                     (gravity ? "" : ", no gravity");
+                                     ", speed " + std::to_string(speed);
             if (c.climbs) {
-                EXPECT_GT(at.x, 4.0f) << what;
+                EXPECT_GT(at.x, 2.2f) << what;
                 EXPECT_NEAR(at.y, c.height + c.skin, 0.01f) << what;
             } else {
-                EXPECT_LT(at.x, 2.0f) << what;
                 EXPECT_NEAR(at.y, c.skin, 0.01f) << what;
+                // How far it could still go along the walk: the skin, give or take the slack a
+                // contact is seen within.
+                engine::PhysicsSystem& physics = *engine::PhysicsSystem::Of(cc);
+                const glm::vec3 centre = physics.BodyCentre(cc);
+                const auto ahead = physics.Sweep(cc, centre, centre + glm::vec3(1, 0, 0));
+                EXPECT_TRUE(ahead.has_value()) << what;
+                if (ahead) {
+                    EXPECT_GE(ahead->fraction, c.skin - 0.0101f) << what;
+                    EXPECT_LE(ahead->fraction, c.skin + 0.001f) << what;
+                }
             }
             for (engine::GameObject* root : world.RootObjects()) {
                 world.Destroy(*root);
