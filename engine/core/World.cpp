@@ -20,6 +20,7 @@ World::World(WorldSettings settings)
     : m_settings(std::move(settings)), m_random(m_settings.seed), m_store(m_settings.storeFile),
       m_resources(std::make_unique<ResourceCache>(*this)), m_assets(std::make_unique<AssetCache>(*this)) {
     LiveWorlds().push_back(this);
+    s_current = this;
 }
 
 World::~World() {
@@ -44,6 +45,7 @@ World::~World() {
     m_systemIndex.clear();
     m_systems.clear();
     std::erase(LiveWorlds(), this);
+    s_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 const ContentSource& World::Content() const {
@@ -51,11 +53,8 @@ const ContentSource& World::Content() const {
 }
 
 World& World::Current() {
-    ENGINE_CHECK(!LiveWorlds().empty(), "[World] - World::Current() was called with no live world.");
-    return *LiveWorlds().back();
-}
-World* World::TryCurrent() {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    ENGINE_CHECK(s_current != nullptr, "[World] - World::Current() was called with no live world.");
+    return *s_current;
 }
 
 std::vector<GameObject*> World::RootObjects() const {
@@ -147,8 +146,8 @@ void World::Step(float unscaledDelta, FrameDrawing drawing) {
     m_endOfFrameSpare.clear();
     m_inFrame = false;
 
-    if (m_settings.validateEvery > 0 && ++m_framesSinceValidation >= m_settings.validateEvery) {
-        m_framesSinceValidation = 0;
+    if (m_settings.validateEvery > 0 && --m_framesToValidation <= 0) {
+        m_framesToValidation = m_settings.validateEvery;
         const std::vector<std::string> problems = Validate();
         if (!problems.empty()) {
             std::string message;

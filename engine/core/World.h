@@ -88,7 +88,8 @@ public:
     // The world that class-wide accessors (Time, Random, Store, finds) use: the newest live one.
     // Current() without a live world stops a debug build.
     static World& Current();
-    static World* TryCurrent();
+    // Inline: every service look-up through a singleton reads it.
+    static World* TryCurrent() { return s_current; }
 
     const WorldSettings& Settings() const { return m_settings; }
     // The settings' content source, or the disk.
@@ -343,10 +344,14 @@ private:
     // joining component is cast only for the buckets it matches. Cleared when a bucket is made.
     mutable std::unordered_map<const std::type_info*, std::uint64_t> m_bucketMatches;
 
+    // The newest live world, kept by construction and destruction.
+    static inline World* s_current = nullptr;
+
     std::vector<std::unique_ptr<System>> m_systems;
     std::unordered_map<std::type_index, System*> m_systemIndex;
     bool m_inFrame = false;
-    int m_framesSinceValidation = 0;
+    // Frames until the next validation; the first frame validates, so its buffers grow early.
+    int m_framesToValidation = 1;
 
     // The validation's buffers, kept so that a frame's check allocates nothing: what waits for
     // destruction (sorted), each dynamic type's buckets (sorted, for m_checkTypesBuckets buckets)
