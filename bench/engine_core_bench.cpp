@@ -1,9 +1,9 @@
 // Frame, clone, scene-load and transform costs of the engine core, each beside the plain work it
 // stands on.
-#include "bench/AllocationCounter.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
@@ -32,7 +32,7 @@ public:
     int Count = 0;
     engine::Handle<engine::Transform> Anchor;
     static void Reflect(engine::TypeBuilder<Payload>& t) {
-        t.Field("Speed", &Payload::Speed).Field("Count", &Payload::Count).Field("Anchor", &Payload::Anchor);
+        t.Field(ENGINE_FIELD(Speed)).Field(ENGINE_FIELD(Count)).Field(ENGINE_FIELD(Anchor));
     }
 };
 ENGINE_REGISTER_COMPONENT(Payload, "BenchPayload");
@@ -116,9 +116,9 @@ void BM_Clone_100ObjectTemplate(benchmark::State& state) {
     engine::GameObject* tree = world.Resources().Load("Tree100");
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = topple::test::AllocationCount();
         engine::GameObject& copy = world.Clone(*tree);
-        allocations += bench::AllocationCount() - before;
+        allocations += topple::test::AllocationCount() - before;
         state.PauseTiming();
         world.Destroy(copy);
         world.Step(0.0f);
@@ -132,25 +132,25 @@ BENCHMARK(BM_Clone_100ObjectTemplate);
 void BM_LoadScene_500Objects(benchmark::State& state) {
     ContentFolder folder;
     engine::World world(engine::WorldSettings{.contentDir = folder.path});
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = topple::test::AllocationCount();
     for (auto _ : state) {
         world.LoadSceneNow("Scene500");
     }
     state.SetItemsProcessed(state.iterations() * 500);
     state.counters["allocs_per_object"] =
-        static_cast<double>(bench::AllocationCount() - before) / (state.iterations() * 500.0);
+        static_cast<double>(topple::test::AllocationCount() - before) / (state.iterations() * 500.0);
 }
 BENCHMARK(BM_LoadScene_500Objects);
 
 void BM_Peer_Parse500ObjectJson(benchmark::State& state) {
     const std::string text = nlohmann::json{{"objects", nlohmann::json::array({Tree(500)})}}.dump();
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = topple::test::AllocationCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(nlohmann::json::parse(text));
     }
     state.SetItemsProcessed(state.iterations() * 500);
     state.counters["allocs_per_object"] =
-        static_cast<double>(bench::AllocationCount() - before) / (state.iterations() * 500.0);
+        static_cast<double>(topple::test::AllocationCount() - before) / (state.iterations() * 500.0);
 }
 BENCHMARK(BM_Peer_Parse500ObjectJson);
 

@@ -1,14 +1,13 @@
-// Replaces operator new of the programs it is linked into with one that counts while asked to.
+// Replaces operator new of the programs it is linked into with one that counts.
 #include "tests/support/CountingAllocator.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
+// Per thread, so that counting costs no more than an increment.
+thread_local std::uint64_t t_allocations = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment = 0) {
     topple::test::NoteAllocation();
@@ -75,18 +74,18 @@ void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
 
 namespace topple::test {
 
+std::uint64_t AllocationCount() {
+    return t_allocations;
+}
+
 int AllocationsDuring(const std::function<void()>& action) {
-    g_allocations = 0;
-    g_counting = true;
+    const std::uint64_t before = t_allocations;
     action();
-    g_counting = false;
-    return g_allocations;
+    return static_cast<int>(t_allocations - before);
 }
 
 void NoteAllocation() {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
+    ++t_allocations;
 }
 
 } // namespace topple::test
