@@ -7,7 +7,7 @@
 ENGINE_REGISTER_COMPONENT(AtlasMgr, "AtlasMgr");
 
 void AtlasMgr::Reflect(engine::TypeBuilder<AtlasMgr>& type) {
-    type.Field("FlagAtlas", &AtlasMgr::FlagAtlas).Field("RankIconAtlas", &AtlasMgr::RankIconAtlas);
+    type.Field(ENGINE_FIELD(FlagAtlas)).Field(ENGINE_FIELD(RankIconAtlas));
 }
 
 AtlasMgr* AtlasMgr::Instance() {

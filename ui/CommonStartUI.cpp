@@ -29,20 +29,20 @@ void Kill(const engine::Object* target) {
 } // namespace
 
 void CommonStartUI::Reflect(engine::TypeBuilder<CommonStartUI>& type) {
-    type.Field("m_joytickHandImg", &CommonStartUI::m_joytickHandImg)
-        .Field("m_joyStickMovePaths", &CommonStartUI::m_joyStickMovePaths)
-        .Field("m_slidefinger", &CommonStartUI::m_slidefinger)
-        .Field("m_slidefingerInitPos", &CommonStartUI::m_slidefingerInitPos)
-        .Field("m_slidefingerTarget", &CommonStartUI::m_slidefingerTarget)
-        .Field("m_dragAndReleaseHandRoot", &CommonStartUI::m_dragAndReleaseHandRoot)
-        .Field("m_dragAndReleaseHandImg", &CommonStartUI::m_dragAndReleaseHandImg)
-        .Field("m_dragAndReleaseMovePaths", &CommonStartUI::m_dragAndReleaseMovePaths)
-        .Field("m_joyStickRoot", &CommonStartUI::m_joyStickRoot)
-        .Field("m_slideRoot", &CommonStartUI::m_slideRoot)
-        .Field("m_tapRoot", &CommonStartUI::m_tapRoot)
-        .Field("m_dragAndReeleaseRoot", &CommonStartUI::m_dragAndReeleaseRoot)
-        .Field("m_tapStartArea", &CommonStartUI::m_tapStartArea)
-        .Field("m_goalTxt", &CommonStartUI::m_goalTxt);
+    type.Field(ENGINE_FIELD(m_joytickHandImg))
+        .Field(ENGINE_FIELD(m_joyStickMovePaths))
+        .Field(ENGINE_FIELD(m_slidefinger))
+        .Field(ENGINE_FIELD(m_slidefingerInitPos))
+        .Field(ENGINE_FIELD(m_slidefingerTarget))
+        .Field(ENGINE_FIELD(m_dragAndReleaseHandRoot))
+        .Field(ENGINE_FIELD(m_dragAndReleaseHandImg))
+        .Field(ENGINE_FIELD(m_dragAndReleaseMovePaths))
+        .Field(ENGINE_FIELD(m_joyStickRoot))
+        .Field(ENGINE_FIELD(m_slideRoot))
+        .Field(ENGINE_FIELD(m_tapRoot))
+        .Field(ENGINE_FIELD(m_dragAndReeleaseRoot))
+        .Field(ENGINE_FIELD(m_tapStartArea))
+        .Field(ENGINE_FIELD(m_goalTxt));
 }
 
 void CommonStartUI::Init(CommonStartUIType uiType) {

@@ -11,9 +11,7 @@
 ENGINE_REGISTER_COMPONENT(ConfettiRain, "ConfettiRain");
 
 void ConfettiRain::Reflect(engine::TypeBuilder<ConfettiRain>& type) {
-    type.Field("m_fallSpeed", &ConfettiRain::m_fallSpeed)
-        .Field("m_sway", &ConfettiRain::m_sway)
-        .Field("m_spin", &ConfettiRain::m_spin);
+    type.Field(ENGINE_FIELD(m_fallSpeed)).Field(ENGINE_FIELD(m_sway)).Field(ENGINE_FIELD(m_spin));
 }
 
 void ConfettiRain::OnEnable() {

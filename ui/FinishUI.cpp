@@ -13,16 +13,16 @@ ENGINE_REGISTER_COMPONENT(FinishUI, "FinishUI");
 ENGINE_UI_HANDLER(FinishUI, OnClickNext);
 
 void FinishUI::Reflect(engine::TypeBuilder<FinishUI>& type) {
-    type.Field("m_mainWinBg", &FinishUI::m_mainWinBg)
-        .Field("m_mainWinInitTrans", &FinishUI::m_mainWinInitTrans)
-        .Field("m_mainWinTxt", &FinishUI::m_mainWinTxt)
-        .Field("m_coinGroup", &FinishUI::m_coinGroup)
-        .Field("m_coinTxt", &FinishUI::m_coinTxt)
-        .Field("m_victoryEffect", &FinishUI::m_victoryEffect)
-        .Field("m_clickContinue", &FinishUI::m_clickContinue)
-        .Field("m_continueTxt", &FinishUI::m_continueTxt)
-        .Field("m_winBg", &FinishUI::m_winBg)
-        .Field("m_loseBg", &FinishUI::m_loseBg);
+    type.Field(ENGINE_FIELD(m_mainWinBg))
+        .Field(ENGINE_FIELD(m_mainWinInitTrans))
+        .Field(ENGINE_FIELD(m_mainWinTxt))
+        .Field(ENGINE_FIELD(m_coinGroup))
+        .Field(ENGINE_FIELD(m_coinTxt))
+        .Field(ENGINE_FIELD(m_victoryEffect))
+        .Field(ENGINE_FIELD(m_clickContinue))
+        .Field(ENGINE_FIELD(m_continueTxt))
+        .Field(ENGINE_FIELD(m_winBg))
+        .Field(ENGINE_FIELD(m_loseBg));
 }
 
 void FinishUI::Init(bool isWin, int getCoin) {

@@ -8,15 +8,15 @@
 ENGINE_REGISTER_COMPONENT(LevelProgressUI, "LevelProgressUI");
 
 void LevelProgressUI::Reflect(engine::TypeBuilder<LevelProgressUI>& type) {
-    type.Field("m_root", &LevelProgressUI::m_root)
-        .Field("m_previousLevelTxt", &LevelProgressUI::m_previousLevelTxt)
-        .Field("m_nextLevelTxt", &LevelProgressUI::m_nextLevelTxt)
-        .Field("m_progressBar", &LevelProgressUI::m_progressBar)
-        .Field("m_nextLevelReachImg", &LevelProgressUI::m_nextLevelReachImg)
-        .Field("m_progressIconRoot", &LevelProgressUI::m_progressIconRoot)
-        .Field("m_progressTxt", &LevelProgressUI::m_progressTxt)
-        .Field("m_initBarPos", &LevelProgressUI::m_initBarPos)
-        .Field("m_progressBarImgWidth", &LevelProgressUI::m_progressBarImgWidth);
+    type.Field(ENGINE_FIELD(m_root))
+        .Field(ENGINE_FIELD(m_previousLevelTxt))
+        .Field(ENGINE_FIELD(m_nextLevelTxt))
+        .Field(ENGINE_FIELD(m_progressBar))
+        .Field(ENGINE_FIELD(m_nextLevelReachImg))
+        .Field(ENGINE_FIELD(m_progressIconRoot))
+        .Field(ENGINE_FIELD(m_progressTxt))
+        .Field(ENGINE_FIELD(m_initBarPos))
+        .Field(ENGINE_FIELD(m_progressBarImgWidth));
 }
 
 void LevelProgressUI::Init(int previousLevel, int nextLevel) {

@@ -7,7 +7,7 @@
 ENGINE_REGISTER_COMPONENT(MainGameUIMgr, "MainGameUIMgr");
 
 void MainGameUIMgr::Reflect(engine::TypeBuilder<MainGameUIMgr>& type) {
-    type.Field("UICamera", &MainGameUIMgr::UICamera).Field("UICavas", &MainGameUIMgr::UICavas);
+    type.Field(ENGINE_FIELD(UICamera)).Field(ENGINE_FIELD(UICavas));
 }
 
 MainGameUIMgr* MainGameUIMgr::Instance() {

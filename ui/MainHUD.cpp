@@ -20,10 +20,10 @@ void PopIn(engine::ui::Text& text) {
 } // namespace
 
 void MainHUD::Reflect(engine::TypeBuilder<MainHUD>& type) {
-    type.Field("m_countTxt", &MainHUD::m_countTxt)
-        .Field("m_freezeTxt", &MainHUD::m_freezeTxt)
-        .Field("m_moneyRoot", &MainHUD::m_moneyRoot)
-        .Field("m_moneyTxt", &MainHUD::m_moneyTxt);
+    type.Field(ENGINE_FIELD(m_countTxt))
+        .Field(ENGINE_FIELD(m_freezeTxt))
+        .Field(ENGINE_FIELD(m_moneyRoot))
+        .Field(ENGINE_FIELD(m_moneyTxt));
 }
 
 MainHUD::MainHUD() : m_eventListener(std::make_unique<Zor::Event::EventListener>()) {}

@@ -9,9 +9,7 @@ ENGINE_REGISTER_COMPONENT(MuteToggle, "MuteToggle");
 ENGINE_UI_HANDLER(MuteToggle, OnToggle);
 
 void MuteToggle::Reflect(engine::TypeBuilder<MuteToggle>& type) {
-    type.Field("m_icon", &MuteToggle::m_icon)
-        .Field("m_onSprite", &MuteToggle::m_onSprite)
-        .Field("m_offSprite", &MuteToggle::m_offSprite);
+    type.Field(ENGINE_FIELD(m_icon)).Field(ENGINE_FIELD(m_onSprite)).Field(ENGINE_FIELD(m_offSprite));
 }
 
 void MuteToggle::OnStart() {

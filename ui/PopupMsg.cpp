@@ -9,7 +9,7 @@
 ENGINE_REGISTER_COMPONENT(PopupMsg, "PopupMsg");
 
 void PopupMsg::Reflect(engine::TypeBuilder<PopupMsg>& type) {
-    type.Field("m_msgTxt", &PopupMsg::m_msgTxt).Field("m_msgRoot", &PopupMsg::m_msgRoot);
+    type.Field(ENGINE_FIELD(m_msgTxt)).Field(ENGINE_FIELD(m_msgRoot));
 }
 
 void PopupMsg::OnCreate() {

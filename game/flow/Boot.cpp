@@ -29,7 +29,7 @@ constexpr float kSceneFade = 0.6f;
 namespace Zor {
 
 void ZorLogo::Reflect(engine::TypeBuilder<ZorLogo>& t) {
-    t.Field("m_logo", &ZorLogo::m_logo).Field("m_bg", &ZorLogo::m_bg);
+    t.Field(ENGINE_FIELD(m_logo)).Field(ENGINE_FIELD(m_bg));
 }
 
 void ZorLogo::Play(std::function<void()> cb) {
@@ -76,7 +76,7 @@ void ZorLogo::OnUpdate() {
 } // namespace Zor
 
 void LoadingTransitionMgr::Reflect(engine::TypeBuilder<LoadingTransitionMgr>& t) {
-    t.Field("m_bg", &LoadingTransitionMgr::m_bg).Field("m_uiRoot", &LoadingTransitionMgr::m_uiRoot);
+    t.Field(ENGINE_FIELD(m_bg)).Field(ENGINE_FIELD(m_uiRoot));
 }
 
 LoadingTransitionMgr* LoadingTransitionMgr::Instance() {
@@ -155,7 +155,7 @@ void InitScene::SetTargetScene(std::string scene) {
 }
 
 void InitScene::Reflect(engine::TypeBuilder<InitScene>& t) {
-    t.Field("m_zorLogo", &InitScene::m_zorLogo);
+    t.Field(ENGINE_FIELD(m_zorLogo));
 }
 
 void InitScene::OnCreate() {

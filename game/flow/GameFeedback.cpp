@@ -33,11 +33,11 @@ void Vibrate(Zor::VibrationService::FeedbackType type) {
 } // namespace
 
 void GameFeedback::Reflect(engine::TypeBuilder<GameFeedback>& t) {
-    t.Field("m_shakeTime", &GameFeedback::m_shakeTime)
-        .Field("m_shakeStrength", &GameFeedback::m_shakeStrength)
-        .Field("m_stepInterval", &GameFeedback::m_stepInterval)
-        .Field("m_whooshAt", &GameFeedback::m_whooshAt)
-        .Field("m_dust", &GameFeedback::m_dust);
+    t.Field(ENGINE_FIELD(m_shakeTime))
+        .Field(ENGINE_FIELD(m_shakeStrength))
+        .Field(ENGINE_FIELD(m_stepInterval))
+        .Field(ENGINE_FIELD(m_whooshAt))
+        .Field(ENGINE_FIELD(m_dust));
 }
 
 void GameFeedback::OnCreate() {

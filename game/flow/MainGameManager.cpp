@@ -66,15 +66,15 @@ std::string LevelPath(const std::string& pattern, std::int32_t level) {
 } // namespace
 
 void MainGameManager::Reflect(engine::TypeBuilder<MainGameManager>& t) {
-    t.Field("m_player", &MainGameManager::m_player)
-        .Field("m_maxLevel", &MainGameManager::m_maxLevel)
-        .Field("m_transitionObj", &MainGameManager::m_transitionObj)
-        .Field("m_controllerType", &MainGameManager::m_controllerType)
-        .Field("m_useSnowGround", &MainGameManager::m_useSnowGround)
-        .Field("m_toyGround", &MainGameManager::m_toyGround)
-        .Field("m_snowGround", &MainGameManager::m_snowGround)
-        .Field("m_winningCamera", &MainGameManager::m_winningCamera)
-        .Field("m_gameCamera", &MainGameManager::m_gameCamera);
+    t.Field(ENGINE_FIELD(m_player))
+        .Field(ENGINE_FIELD(m_maxLevel))
+        .Field(ENGINE_FIELD(m_transitionObj))
+        .Field(ENGINE_FIELD(m_controllerType))
+        .Field(ENGINE_FIELD(m_useSnowGround))
+        .Field(ENGINE_FIELD(m_toyGround))
+        .Field(ENGINE_FIELD(m_snowGround))
+        .Field(ENGINE_FIELD(m_winningCamera))
+        .Field(ENGINE_FIELD(m_gameCamera));
 }
 
 MainGameManager* MainGameManager::Instance() {

@@ -22,12 +22,12 @@ constexpr float kBookPageTurn = 135.0f;
 } // namespace
 
 void PlayHUD::Reflect(engine::TypeBuilder<PlayHUD>& type) {
-    type.Field("m_root", &PlayHUD::m_root)
-        .Field("m_levelTxt", &PlayHUD::m_levelTxt)
-        .Field("m_progressFill", &PlayHUD::m_progressFill)
-        .Field("m_stickBase", &PlayHUD::m_stickBase)
-        .Field("m_stickKnob", &PlayHUD::m_stickKnob)
-        .Field("m_stickReach", &PlayHUD::m_stickReach);
+    type.Field(ENGINE_FIELD(m_root))
+        .Field(ENGINE_FIELD(m_levelTxt))
+        .Field(ENGINE_FIELD(m_progressFill))
+        .Field(ENGINE_FIELD(m_stickBase))
+        .Field(ENGINE_FIELD(m_stickKnob))
+        .Field(ENGINE_FIELD(m_stickReach));
 }
 
 float PlayHUD::BookProgress(const BookLevel& level) {

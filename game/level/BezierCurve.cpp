@@ -5,9 +5,9 @@
 ENGINE_REGISTER_COMPONENT(BezierCurve, "BezierCurve");
 
 void BezierCurve::Reflect(engine::TypeBuilder<BezierCurve>& t) {
-    t.Field("m_curvePoints", &BezierCurve::m_curvePoints)
-        .Field("m_lineRenderer", &BezierCurve::m_lineRenderer)
-        .Field("m_numberPoints", &BezierCurve::m_numberPoints);
+    t.Field(ENGINE_FIELD(m_curvePoints))
+        .Field(ENGINE_FIELD(m_lineRenderer))
+        .Field(ENGINE_FIELD(m_numberPoints));
 }
 
 void BezierCurve::OnCreate() {

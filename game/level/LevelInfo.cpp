@@ -3,5 +3,5 @@
 ENGINE_REGISTER_COMPONENT(LevelInfo, "LevelInfo");
 
 void LevelInfo::Reflect(engine::TypeBuilder<LevelInfo>& t) {
-    t.Field("Goal", &LevelInfo::Goal);
+    t.Field(ENGINE_FIELD(Goal));
 }

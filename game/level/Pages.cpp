@@ -59,12 +59,12 @@ void BookPage::OnFallingDownFinish(float) {
 }
 
 void BookLevel::Reflect(engine::TypeBuilder<BookLevel>& t) {
-    t.Field("m_aiNavPositionTransform", &BookLevel::m_aiNavPositionTransform)
-        .Field("m_pageFallingTime", &BookLevel::m_pageFallingTime)
-        .Field("m_stackHeightDelta", &BookLevel::m_stackHeightDelta)
-        .Field("m_pageRoot", &BookLevel::m_pageRoot)
-        .Field("m_rotateTime", &BookLevel::m_rotateTime)
-        .Field("m_finalPage", &BookLevel::m_finalPage);
+    t.Field(ENGINE_FIELD(m_aiNavPositionTransform))
+        .Field(ENGINE_FIELD(m_pageFallingTime))
+        .Field(ENGINE_FIELD(m_stackHeightDelta))
+        .Field(ENGINE_FIELD(m_pageRoot))
+        .Field(ENGINE_FIELD(m_rotateTime))
+        .Field(ENGINE_FIELD(m_finalPage));
 }
 
 void BookLevel::OnCreate() {
@@ -128,7 +128,7 @@ glm::vec3 BookLevel::GetRandomPos() const {
 }
 
 void RunnerLevel::Reflect(engine::TypeBuilder<RunnerLevel>& t) {
-    t.Field("m_pageFallingTime", &RunnerLevel::m_pageFallingTime);
+    t.Field(ENGINE_FIELD(m_pageFallingTime));
 }
 
 void RunnerLevel::OnCreate() {

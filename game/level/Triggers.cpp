@@ -29,12 +29,12 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
 }
 
 void MoveForward::Reflect(engine::TypeBuilder<MoveForward>& t) {
-    t.Field("StartMove", &MoveForward::StartMove)
-        .Field("Speed", &MoveForward::Speed)
-        .Field("SpeedRatio", &MoveForward::SpeedRatio)
-        .Field("UseWorldDirection", &MoveForward::UseWorldDirection)
-        .Field("UseNegativeDirection", &MoveForward::UseNegativeDirection)
-        .Field("m_objectTransform", &MoveForward::m_objectTransform);
+    t.Field(ENGINE_FIELD(StartMove))
+        .Field(ENGINE_FIELD(Speed))
+        .Field(ENGINE_FIELD(SpeedRatio))
+        .Field(ENGINE_FIELD(UseWorldDirection))
+        .Field(ENGINE_FIELD(UseNegativeDirection))
+        .Field(ENGINE_FIELD(m_objectTransform));
 }
 
 void MoveForward::OnCreate() {

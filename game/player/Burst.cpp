@@ -9,11 +9,11 @@
 ENGINE_REGISTER_COMPONENT(Burst, "Burst");
 
 void Burst::Reflect(engine::TypeBuilder<Burst>& t) {
-    t.Field("m_duration", &Burst::m_duration)
-        .Field("m_speed", &Burst::m_speed)
-        .Field("m_gravity", &Burst::m_gravity)
-        .Field("m_spin", &Burst::m_spin)
-        .Field("m_swell", &Burst::m_swell);
+    t.Field(ENGINE_FIELD(m_duration))
+        .Field(ENGINE_FIELD(m_speed))
+        .Field(ENGINE_FIELD(m_gravity))
+        .Field(ENGINE_FIELD(m_spin))
+        .Field(ENGINE_FIELD(m_swell));
 }
 
 void Burst::OnEnable() {

@@ -8,7 +8,7 @@ ENGINE_REGISTER_COMPONENT(MainCamera, "MainCamera");
 ENGINE_REGISTER_COMPONENT(CameraController, "CameraController");
 
 void MainCamera::Reflect(engine::TypeBuilder<MainCamera>& t) {
-    t.Field("m_camera", &MainCamera::m_camera);
+    t.Field(ENGINE_FIELD(m_camera));
 }
 
 void MainCamera::OnCreate() {
@@ -20,9 +20,7 @@ glm::vec3 MainCamera::GetScreenPos(const glm::vec3& worldPos) const {
 }
 
 void CameraController::Reflect(engine::TypeBuilder<CameraController>& t) {
-    t.Field("m_target", &CameraController::m_target)
-        .Field("m_behide", &CameraController::m_behide)
-        .Field("m_camera", &CameraController::m_camera);
+    t.Field(ENGINE_FIELD(m_target)).Field(ENGINE_FIELD(m_behide)).Field(ENGINE_FIELD(m_camera));
 }
 
 void CameraController::OnCreate() {

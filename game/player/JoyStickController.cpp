@@ -8,15 +8,15 @@
 ENGINE_REGISTER_COMPONENT(JoyStickController, "JoyStickController");
 
 void JoyStickController::Reflect(engine::TypeBuilder<JoyStickController>& t) {
-    t.Field("m_mainCamera", &JoyStickController::m_mainCamera)
-        .Field("m_initSpeed", &JoyStickController::m_initSpeed)
-        .Field("m_rotateSpeed", &JoyStickController::m_rotateSpeed)
-        .Field("m_useKeyboard", &JoyStickController::m_useKeyboard)
-        .Field("m_reverseControl", &JoyStickController::m_reverseControl)
-        .Field("m_initMousePos", &JoyStickController::m_initMousePos)
-        .Field("m_touchDistMinSensitivity", &JoyStickController::m_touchDistMinSensitivity)
-        .Field("m_touchDistMaxSensitivity", &JoyStickController::m_touchDistMaxSensitivity)
-        .Field("m_touchDistCenterPull", &JoyStickController::m_touchDistCenterPull);
+    t.Field(ENGINE_FIELD(m_mainCamera))
+        .Field(ENGINE_FIELD(m_initSpeed))
+        .Field(ENGINE_FIELD(m_rotateSpeed))
+        .Field(ENGINE_FIELD(m_useKeyboard))
+        .Field(ENGINE_FIELD(m_reverseControl))
+        .Field(ENGINE_FIELD(m_initMousePos))
+        .Field(ENGINE_FIELD(m_touchDistMinSensitivity))
+        .Field(ENGINE_FIELD(m_touchDistMaxSensitivity))
+        .Field(ENGINE_FIELD(m_touchDistCenterPull));
 }
 
 void JoyStickController::OnUpdate() {

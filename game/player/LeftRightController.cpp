@@ -9,14 +9,14 @@
 ENGINE_REGISTER_COMPONENT(LeftRightController, "LeftRightController");
 
 void LeftRightController::Reflect(engine::TypeBuilder<LeftRightController>& t) {
-    t.Field("m_initSpeed", &LeftRightController::m_initSpeed)
-        .Field("m_useKeyboard", &LeftRightController::m_useKeyboard)
-        .Field("m_referenceTransform", &LeftRightController::m_referenceTransform)
-        .Field("m_useCharacterController", &LeftRightController::m_useCharacterController)
-        .Field("m_characterController", &LeftRightController::m_characterController)
-        .Field("m_initMousePos", &LeftRightController::m_initMousePos)
-        .Field("m_touchDistMaxSensitivity", &LeftRightController::m_touchDistMaxSensitivity)
-        .Field("m_touchDistCenterPull", &LeftRightController::m_touchDistCenterPull);
+    t.Field(ENGINE_FIELD(m_initSpeed))
+        .Field(ENGINE_FIELD(m_useKeyboard))
+        .Field(ENGINE_FIELD(m_referenceTransform))
+        .Field(ENGINE_FIELD(m_useCharacterController))
+        .Field(ENGINE_FIELD(m_characterController))
+        .Field(ENGINE_FIELD(m_initMousePos))
+        .Field(ENGINE_FIELD(m_touchDistMaxSensitivity))
+        .Field(ENGINE_FIELD(m_touchDistCenterPull));
 }
 
 void LeftRightController::OnCreate() {

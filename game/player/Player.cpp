@@ -12,10 +12,10 @@ const bool g_controllerTypes = engine::RegisterEnum<Player::ControllerType>(
 } // namespace
 
 void Player::Reflect(engine::TypeBuilder<Player>& t) {
-    t.Field("m_playerController", &Player::m_playerController)
-        .Field("m_playerSwipeController", &Player::m_playerSwipeController)
-        .Field("m_deathFx", &Player::m_deathFx)
-        .Field("m_controllerType", &Player::m_controllerType);
+    t.Field(ENGINE_FIELD(m_playerController))
+        .Field(ENGINE_FIELD(m_playerSwipeController))
+        .Field(ENGINE_FIELD(m_deathFx))
+        .Field(ENGINE_FIELD(m_controllerType));
 }
 
 void Player::SetControllerType(ControllerType controllerType) {

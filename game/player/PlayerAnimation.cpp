@@ -32,8 +32,7 @@ std::string PlayerAnimationStateName(PlayerAnimationState state) {
 }
 
 void PlayerAnimationController::Reflect(engine::TypeBuilder<PlayerAnimationController>& t) {
-    t.Field("m_animation", &PlayerAnimationController::m_animation)
-        .Field("m_animationState", &PlayerAnimationController::m_animationState);
+    t.Field(ENGINE_FIELD(m_animation)).Field(ENGINE_FIELD(m_animationState));
 }
 
 void PlayerAnimationController::PlayAnim(PlayerAnimationState state, bool force) {

@@ -13,16 +13,16 @@
 ENGINE_REGISTER_COMPONENT(PlayerController, "PlayerController");
 
 void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
-    t.Field("m_initSpeed", &PlayerController::m_initSpeed)
-        .Field("m_rotateSpeed", &PlayerController::m_rotateSpeed)
-        .Field("m_characterController", &PlayerController::m_characterController)
-        .Field("m_playerAnimationController", &PlayerController::m_playerAnimationController)
-        .Field("m_initMousePos", &PlayerController::m_initMousePos)
-        .Field("m_touchDistMinSensitivity", &PlayerController::m_touchDistMinSensitivity)
-        .Field("m_touchDistMaxSensitivity", &PlayerController::m_touchDistMaxSensitivity)
-        .Field("m_touchDistCenterPull", &PlayerController::m_touchDistCenterPull)
-        .Field("m_velocity", &PlayerController::m_velocity)
-        .Field("m_gravity", &PlayerController::m_gravity);
+    t.Field(ENGINE_FIELD(m_initSpeed))
+        .Field(ENGINE_FIELD(m_rotateSpeed))
+        .Field(ENGINE_FIELD(m_characterController))
+        .Field(ENGINE_FIELD(m_playerAnimationController))
+        .Field(ENGINE_FIELD(m_initMousePos))
+        .Field(ENGINE_FIELD(m_touchDistMinSensitivity))
+        .Field(ENGINE_FIELD(m_touchDistMaxSensitivity))
+        .Field(ENGINE_FIELD(m_touchDistCenterPull))
+        .Field(ENGINE_FIELD(m_velocity))
+        .Field(ENGINE_FIELD(m_gravity));
 }
 
 PlayerController* PlayerController::Instance() {

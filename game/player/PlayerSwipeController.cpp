@@ -11,15 +11,15 @@
 ENGINE_REGISTER_COMPONENT(PlayerSwipeController, "PlayerSwipeController");
 
 void PlayerSwipeController::Reflect(engine::TypeBuilder<PlayerSwipeController>& t) {
-    t.Field("m_initSpeed", &PlayerSwipeController::m_initSpeed)
-        .Field("m_xLimit", &PlayerSwipeController::m_xLimit)
-        .Field("m_characterController", &PlayerSwipeController::m_characterController)
-        .Field("m_camTarget", &PlayerSwipeController::m_camTarget)
-        .Field("m_modelRoot", &PlayerSwipeController::m_modelRoot)
-        .Field("m_playerAnimationController", &PlayerSwipeController::m_playerAnimationController)
-        .Field("m_lastMousePos", &PlayerSwipeController::m_lastMousePos)
-        .Field("m_lastPosX", &PlayerSwipeController::m_lastPosX)
-        .Field("m_lastDeltaX", &PlayerSwipeController::m_lastDeltaX);
+    t.Field(ENGINE_FIELD(m_initSpeed))
+        .Field(ENGINE_FIELD(m_xLimit))
+        .Field(ENGINE_FIELD(m_characterController))
+        .Field(ENGINE_FIELD(m_camTarget))
+        .Field(ENGINE_FIELD(m_modelRoot))
+        .Field(ENGINE_FIELD(m_playerAnimationController))
+        .Field(ENGINE_FIELD(m_lastMousePos))
+        .Field(ENGINE_FIELD(m_lastPosX))
+        .Field(ENGINE_FIELD(m_lastDeltaX));
 }
 
 void PlayerSwipeController::OnStart() {

@@ -15,11 +15,11 @@ const bool g_swipeTypes = engine::RegisterEnum<SwipeType>({{"None", SwipeType::N
 } // namespace
 
 void SwipeController::Reflect(engine::TypeBuilder<SwipeController>& t) {
-    t.Field("SwipeType", &SwipeController::SwipeType)
-        .Field("IsDragging", &SwipeController::IsDragging)
-        .Field("StartTouchPosition", &SwipeController::StartTouchPosition)
-        .Field("SwipeDelta", &SwipeController::SwipeDelta)
-        .Field("MovingThreshole", &SwipeController::MovingThreshole);
+    t.Field(ENGINE_FIELD(SwipeType))
+        .Field(ENGINE_FIELD(IsDragging))
+        .Field(ENGINE_FIELD(StartTouchPosition))
+        .Field(ENGINE_FIELD(SwipeDelta))
+        .Field(ENGINE_FIELD(MovingThreshole));
 }
 
 void SwipeController::OnUpdate() {
