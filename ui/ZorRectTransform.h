@@ -1,4 +1,5 @@
-// Stretching a rectangle along one or both axes of its parent, with insets from the parent's edges.
+// Layout presets that pin a UI rectangle across its parent's width, height or both, kept in from the
+// sides by given margins.
 #pragma once
 
 #include "engine/ui/RectTransform.h"

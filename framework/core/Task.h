@@ -1,4 +1,4 @@
-// A piece of a state's work, shown and updated while its task manager's sub-state is one of its own.
+// One job inside a state: it is visible and ticked only for the sub-states its mask names.
 #pragma once
 
 #include "framework/core/IUpdate.h"
@@ -9,14 +9,14 @@ namespace Zor::StateManagement {
 class StateManager;
 class TaskManager;
 
-// Every write of Active calls Show with the new flag. A new task is active: build it with
-// Zor::Event::MakeListener, which runs its first Show(true) once it is complete and before it
-// belongs to any task manager.
+// Show follows the Active flag on every write of it. Tasks start out active; made through
+// Zor::Event::MakeListener, a task gets Show(true) as soon as it is fully built, which is before any
+// task manager takes it.
 class Task : public Zor::Event::EventListener, public Zor::IUpdate {
 public:
     Task() = default;
 
-    // The manager the task was added to; empty before AddTask and after that manager's Destroy.
+    // Who holds the task: null until AddTask, and null again once that manager is destroyed.
     StateManagement::TaskManager* TaskManager = nullptr;
 
     StateManagement::StateManager* StateManager() const;
