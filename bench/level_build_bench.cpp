@@ -1,9 +1,9 @@
 // Building each level as a win does (its template read from disk, cloned, and its first frame),
 // beside the parse of the same template's JSON alone.
-#include "bench/AllocationCounter.h"
 #include "bench/LevelBuild.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +25,11 @@ void BM_LevelBuild_Cold(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<engine::World>(engine::WorldSettings{.contentDir = kLevelContent});
-        const std::uint64_t before = bench::AllocationCount();
+        const std::uint64_t before = topple::test::AllocationCount();
         state.ResumeTiming();
         objects = bench::BuildLevel(*world, level);
         state.PauseTiming();
-        allocations += bench::AllocationCount() - before;
+        allocations += topple::test::AllocationCount() - before;
         world.reset();
         state.ResumeTiming();
     }
