@@ -32,7 +32,8 @@ GOLD = "#FFC93C"
 SAFE = "#52B788"
 # The floors are the palette's, a little desaturated so that the book and the obstacles pop.
 TOY_FLOOR = "#EAC486"
-SNOW_FLOOR = "#E4ECF2"
+# Snow a shade bluer than the palette's, so that it stays apart from the pale horizon behind it.
+SNOW_FLOOR = "#C9DAE8"
 TABLE = "#B98258"
 TABLE_EDGE = "#94643F"
 # Neighbouring pages alternate between warm paper tints, so each stands out from the stack.
@@ -192,7 +193,74 @@ def tooth_look(width, length):
                      Gradient=0.45)])]
 
 
-def book_page(name, teeth, tint=PAPER):
+def blade_look(width, length):
+    """Saw blades in a row along the tooth, flat in the page's plane, teeth round each rim."""
+    radius = min(width * 0.42, 0.8)
+    count = max(1, int(length // (radius * 2.2)))
+    step = length / count
+    out = [node("Board", scale=vec(width * 0.5, length, BOARD_DEPTH),
+                components=[unit("Box", DANGER_SHADOW, Gradient=0.3)])]
+    for i in range(count):
+        y = -length / 2 + step * (i + 0.5)
+        out.append(node("Blade%d" % i, (0, y, 0), (90, 0, 0), scale=vec(radius * 2, BOARD_DEPTH * 2.5, radius * 2),
+                        components=[unit("Cylinder", DANGER, Segments=16, Gradient=0.35)]))
+        for k in range(8):
+            turn = math.radians(45.0 * k + 22.5 * (i % 2))
+            out.append(node("Edge%d_%d" % (i, k), (radius * math.cos(turn), y + radius * math.sin(turn), 0),
+                            (0, 0, math.degrees(turn) - 90), scale=vec(0.22, 0.3, BOARD_DEPTH * 2),
+                            components=[unit("Cone", DANGER, Segments=4, Gradient=0)]))
+    return out
+
+
+def cone_look(width, length):
+    """Traffic cones standing out of both faces of a board, in a row along the tooth."""
+    count = max(1, int(round(length / 1.1)))
+    step = length / count
+    out = [node("Board", scale=vec(width * 0.94, length, BOARD_DEPTH),
+                components=[unit("Box", DANGER, Gradient=0.3, EdgeColor=DANGER_SHADOW)])]
+    lift = BOARD_DEPTH / 2 + SPIKE_HEIGHT_BOOK / 2
+    for i in range(count):
+        y = -length / 2 + step * (i + 0.5)
+        for face, turn in ((1, 90), (-1, -90)):
+            out.append(node("Cone%d%s" % (i, "u" if face > 0 else "d"), (0, y, face * lift), (turn, 0, 0),
+                            scale=vec(min(width * 0.6, 0.7), SPIKE_HEIGHT_BOOK, min(width * 0.6, 0.7)),
+                            components=[unit("Cone", "#FF7A45", Segments=10, Gradient=0.3)]))
+    return out
+
+
+HAZARD_LOOKS = {"studs": tooth_look, "blades": blade_look, "cones": cone_look}
+
+
+def darker(colour, by=0.78):
+    value = int(colour[1:], 16)
+    parts = [int(((value >> shift) & 255) * by) for shift in (16, 8, 0)]
+    return "#%02X%02X%02X" % tuple(parts)
+
+
+# Seven-segment digits for the level's number on the closed book's label: segments a to g.
+DIGIT_SEGMENTS = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd", "6": "afgedc",
+                  "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def label_number(number, colour):
+    """The number in segments laid on the cover's label (its outside is -y; its top toward -z)."""
+    digits = str(number)
+    high, wide, stroke = 2.0, 1.1, 0.28
+    segments = {"a": (0, -high / 2, True), "g": (0, 0, True), "d": (0, high / 2, True),
+                "f": (-wide / 2, -high / 4, False), "b": (wide / 2, -high / 4, False),
+                "e": (-wide / 2, high / 4, False), "c": (wide / 2, high / 4, False)}
+    out = []
+    for k, digit in enumerate(digits):
+        x0 = (k - (len(digits) - 1) / 2) * (wide + 0.6)
+        for name in DIGIT_SEGMENTS[digit]:
+            x, z, across = segments[name]
+            size = (wide + stroke, 0.03, stroke) if across else (stroke, 0.03, high / 2 + stroke)
+            out.append(node("Digit%d%s" % (k, name), (x0 + x, -0.2, 0.6 + z),
+                            components=[mesh("Box", size, colour, Gradient=0, Lit=False)]))
+    return out
+
+
+def book_page(name, teeth, tint=PAPER, hazard="studs"):
     children = [node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
                      [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), tint, EdgeColor=PAPER_EDGE, Radius=0.22)])]
     for i, (x, width, length) in enumerate(teeth):
@@ -200,7 +268,7 @@ def book_page(name, teeth, tint=PAPER):
             "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
             components=[{"type": "Obstacle"},
                         box_collider((width * 0.8, length * 0.85, TOOTH_DEPTH), trigger=True, center=(0, 0.15, 0))],
-            children=tooth_look(width, length)))
+            children=HAZARD_LOOKS[hazard](width, length)))
     return node(name, components=[{"type": "BookPage"}], children=children)
 
 
@@ -210,7 +278,12 @@ def level_info(look):
 
 
 def book_level(number, fall_time, pages, look=None):
-    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page)), PAPER_TINTS[i % len(PAPER_TINTS)])
+    look = look or {}
+    tints = look.get("paper") or PAPER_TINTS
+    cover = look.get("cover") or COVER
+    band = look.get("band") or GOLD
+    page_nodes = [book_page("Page%d" % i, teeth_for(blocked_outside(*page)), tints[i % len(tints)],
+                            look.get("hazard", "studs"))
                   for i, page in enumerate(pages)]
     count = len(page_nodes)
     page_nodes.append(node("FinalPage", id="final", children=[
@@ -218,12 +291,12 @@ def book_level(number, fall_time, pages, look=None):
              [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]))
     # The cover's outside is its -y face: a paper label with a gold band, what the closed book shows.
     page_nodes.append(node("BackCover", (0, COVER_LENGTH / 2, (count + 1) * STACK_STEP + 0.15), (-90, 0, 0),
-                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12)], children=[
+                           [mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), cover, Radius=0.12)], children=[
         node("Label", (0, -0.17, 0.6), components=[
             mesh("Page", (5.6, 0.04, 3.0), PAPER, EdgeColor=PAPER_EDGE, Radius=0.4, Lit=False)]),
-        node("Band", (0, -0.16, -3.2), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD, Gradient=0)]),
-        node("BandSpine", (0, -0.16, 3.9), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), GOLD,
-                                                               Gradient=0)])]))
+        node("Band", (0, -0.16, -3.2), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), band, Gradient=0)]),
+        node("BandSpine", (0, -0.16, 3.9), components=[mesh("Box", (BOOK_WIDTH + 1.0, 0.04, 0.5), band,
+                                                               Gradient=0)])] + label_number(number, darker(cover))))
     half = BOOK_WIDTH / 2
     walls = node("Walls", children=[
         # Low, so that the teeth sweeping over it never touch it.
@@ -241,7 +314,7 @@ def book_level(number, fall_time, pages, look=None):
             {"type": "PageReveal"}] + level_info(look or {}),
         children=[
             node("FrontCover", (0, -0.15, -COVER_LENGTH / 2),
-                 components=[mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), COVER, Radius=0.12),
+                 components=[mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), cover, Radius=0.12),
                              box_collider((BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH))]),
             node("Endpaper", (0, 0.01, -COVER_LENGTH / 2),
                  components=[mesh("Page", (BOOK_WIDTH + 0.6, 0.02, COVER_LENGTH - 0.4), PAPER, EdgeColor=PAPER_EDGE)]),
@@ -249,7 +322,7 @@ def book_level(number, fall_time, pages, look=None):
             node("Strip", (0, 0.03, -7.2),
                  components=[mesh("Page", (BOOK_WIDTH - 0.2, 0.02, 4.4), "#FBF3E6", EdgeColor=PAPER_EDGE, Radius=0.3)]),
             node("Spine", (0, 0, 0), (0, 0, 90),
-                 components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), COVER_DARK, Segments=12)]),
+                 components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), darker(cover), Segments=12)]),
             walls,
             node("NavPoints", children=[node("Nav%d" % i, (x, 0, -7.2), id="nav%d" % i)
                                         for i, x in enumerate((-3, 0, 3))]),
@@ -332,7 +405,8 @@ def runner_level(number, fall_time, pages, cars=(), cones=(), trains=(), look=No
         components=[{"type": "RunnerLevel", "fields": {"m_pageFallingTime": fall_time}}] + level_info(look or {}),
         children=[
             node("Track", (0, -0.15, length / 2 - 10),
-                 components=[mesh("RoundedBox", (TRACK_HALF * 2, 0.3, length), COVER, Radius=0.12)]),
+                 components=[mesh("RoundedBox", (TRACK_HALF * 2, 0.3, length), (look or {}).get("cover") or COVER,
+                                  Radius=0.12)]),
             node("Lane", (0, 0.01, length / 2 - 10),
                  components=[mesh("Plane", (TRACK_HALF * 2 - 0.6, 0, length - 0.4), PAPER, Gradient=0)]),
             node("FinishLine", (0, 0, finish_z), components=[
@@ -602,6 +676,48 @@ def play_table():
             mesh("RoundedBox", (24, 0.7, 27), TABLE, Radius=0.3, Segments=6, EdgeColor=TABLE_EDGE)])] + legs)
 
 
+def table_props():
+    """Toys on the table round the book: building blocks, pencils and a mug, clear of the book."""
+    top = -0.3
+    blocks = [((-9.2, -13.0), "#E9C46A", 0), ((-8.0, -12.2), "#2A9D8F", 20), ((-8.7, -12.6), "#8AB17D", -15)]
+    out = []
+    for i, ((x, z), colour, turn) in enumerate(blocks):
+        y = top + 0.6 + (1.2 if i == 2 else 0)
+        out.append(node("Block%d" % i, (x, y, z), (0, turn, 0),
+                        components=[mesh("RoundedBox", (1.2, 1.2, 1.2), colour, Radius=0.12, CastShadows=True)]))
+    for i, (x, z, turn, colour) in enumerate(((8.6, -8.5, 70, "#E9C46A"), (9.4, -6.8, 82, "#3E7CB1"))):
+        out.append(node("Pencil%d" % i, (x, top + 0.2, z), (0, turn, 90), children=[
+            node("Wood", components=[mesh("Cylinder", (0.36, 5.0, 0.36), colour, Segments=6, CastShadows=True)]),
+            node("Tip", (0, 2.8, 0), components=[mesh("Cone", (0.36, 0.6, 0.36), "#F2C57C", Segments=6)]),
+            node("End", (0, -2.65, 0), components=[mesh("Cylinder", (0.37, 0.3, 0.37), "#F4A6A6", Segments=6)])]))
+    out.append(node("Mug", (-9.3, top + 0.9, -3.5), children=[
+        node("Cup", components=[mesh("Cylinder", (1.6, 1.8, 1.6), "#FFFFFF", Segments=16, CastShadows=True)]),
+        node("Coffee", (0, 0.91, 0), components=[mesh("Cylinder", (1.3, 0.02, 1.3), "#7A4E2D", Segments=16)]),
+        node("Handle", (0.95, 0, 0), components=[mesh("RoundedBox", (0.3, 1.0, 0.3), "#FFFFFF", Radius=0.1)])]))
+    return node("Props", children=out)
+
+
+def track_props():
+    """Toy trees and fences along both sides of the runner's track, on the ground."""
+    out = []
+    ground = -0.35
+    for i in range(24):
+        z = -6 + i * 9.0
+        side = -1 if i % 2 == 0 else 1
+        # Beyond the pages' sweep (the track's edge plus a page's width) and the toy trains.
+        x = side * (7.5 + (i % 3) * 1.3)
+        out.append(node("Tree%d" % i, (x, ground, z), children=[
+            node("Trunk", (0, 0.5, 0), components=[mesh("Cylinder", (0.35, 1.0, 0.35), "#94643F", Segments=8)]),
+            node("Crown", (0, 1.9, 0), components=[mesh("Cone", (1.8, 2.4, 1.8), "#52B788" if i % 3 else "#2A9D8F",
+                                                        Segments=8, CastShadows=True)])]))
+        if i % 2 == 0:
+            fence = [node("Post%d" % k, (0, 0.45, -1.5 + 1.5 * k),
+                          components=[mesh("Box", (0.18, 0.9, 0.18), "#FFFFFF", Gradient=0.2)]) for k in range(3)]
+            fence.append(node("Rail", (0, 0.6, 0), components=[mesh("Box", (0.1, 0.14, 3.2), "#FFFFFF", Gradient=0.2)]))
+            out.append(node("Fence%d" % i, (-side * 11.0, ground, z + 4), children=fence))
+    return node("Props", children=out)
+
+
 def build(content):
     """Fills OUTPUT from the data files under content/levels; a level that cannot be built is
     reported in one line and its template left as it is. Returns the templates of those levels."""
@@ -630,13 +746,13 @@ def build(content):
     game_scene("MainGame", "JoyStick", counts["book"], (0, 0.08, -7.2), False,
                ((-4.5, 25, -24), (0, 0.3, -4.9)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
-               (TABLE_FLOOR, 0), [play_table()], dust=True)
+               (TABLE_FLOOR, 0), [play_table(), table_props()], dust=True)
     game_scene("RunnerMainGame", "Swipe", counts["runner"], (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
                    "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -RUNNER_CAMERA_BACK], "LookAt": {"ref": "camTarget"},
                    "LookAtOffset": [0, 0, 12], "FieldOfView": 55}),
-               (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget")])
+               (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget"), track_props()])
     return failed
 
 

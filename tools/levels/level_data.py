@@ -78,6 +78,21 @@ class _Fields:
             raise LevelError("%s: expected text, got %r" % (self.path(name), value))
         return value
 
+    def colour(self, name):
+        value = self.table.pop(name, "")
+        if value != "" and not (isinstance(value, str) and re.fullmatch(r"#[0-9A-Fa-f]{6}", value)):
+            raise LevelError("%s: expected a colour #RRGGBB, got %r" % (self.path(name), value))
+        return value
+
+    def colours(self, name):
+        value = self.table.pop(name, [])
+        if not isinstance(value, list):
+            raise LevelError("%s: expected a list of colours" % self.path(name))
+        out = []
+        for i, item in enumerate(value):
+            out.append(_Fields(self.where, {"%s[%d]" % (name, i): item}).colour("%s[%d]" % (name, i)))
+        return out
+
     def done(self):
         if self.table:
             where = self.where + ": " if self.where else ""
@@ -105,12 +120,19 @@ def _in_file(read):
 @_in_file
 def level_look(top):
     """{field: value} of a level file's optional [look] table: what the level shows beyond its
-    play. goal = the words its start overlay says (empty for none)."""
+    play, none of it touching what can be hit. goal = the words its start overlay says; cover = the
+    book's cover (or the runner's track) colour; band = the cover's stripes; paper = the page tints
+    in turn; hazard = how a book page's teeth look: studs, blades or cones."""
     value = top.table.pop("look", {})
     look = _Fields("look", value)
-    out = {"goal": look.text("goal")}
+    out = {"goal": look.text("goal"), "cover": look.colour("cover"), "band": look.colour("band"),
+           "paper": look.colours("paper"),
+           "hazard": look.choice("hazard", HAZARDS) if "hazard" in look.table else "studs"}
     look.done()
     return out
+
+
+HAZARDS = {"studs": "studs", "blades": "blades", "cones": "cones"}
 
 
 @_in_file
