@@ -42,7 +42,12 @@ test: build
 
 # One clang tree serves the sanitizer suite and the fuzz targets: its libraries carry libFuzzer's
 # coverage, which the tests run with too.
+# FreeType, which reads the fonts, is built into it the same way, so that the font fuzzer sees
+# inside it and AddressSanitizer checks it.
+ASAN_FREETYPE = FT_CC=clang FT_AR=ar FT_CFLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=address \
+	-fsanitize=fuzzer-no-link" JOBS=$(JOBS) bash scripts/freetype build/asan-deps
 test-asan: setup
+	@$(ASAN_FREETYPE)
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
@@ -83,6 +88,7 @@ bench-page: web
 	@node bench/web/first-frame.mjs $(or $(ROUNDS),7)
 
 fuzz: setup
+	@$(ASAN_FREETYPE)
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target fuzz_targets
 	@JOBS=$(JOBS) bash tools/fuzz/run $(SECONDS)
@@ -93,7 +99,7 @@ web: setup-web
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS) --target topple topple_atlas
 	@JOBS=$(JOBS) bash web/bullet build/web-deps
-	@JOBS=$(JOBS) bash web/freetype build/web-deps
+	@JOBS=$(JOBS) bash scripts/freetype build/web-deps
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -26,10 +26,20 @@ add_library(topple_bullet INTERFACE)
 target_include_directories(topple_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(topple_bullet INTERFACE ${BULLET_LIBRARIES})
 
-# Fonts are read and their glyphs drawn by FreeType, which is made for files from outside.
-find_package(Freetype REQUIRED)
+# Fonts are read and their glyphs drawn by FreeType, which is made for files from outside: the
+# system's, or one built from its source by scripts/freetype (the sanitizer tree's).
+set(TOPPLE_FREETYPE "" CACHE PATH "FreeType built by scripts/freetype; empty for the system's")
 add_library(topple_freetype INTERFACE)
-target_link_libraries(topple_freetype INTERFACE Freetype::Freetype)
+if(TOPPLE_FREETYPE)
+    if(NOT EXISTS "${TOPPLE_FREETYPE}/lib/libfreetype.a")
+        message(FATAL_ERROR "TOPPLE_FREETYPE holds no FreeType: `make test-asan` or `make fuzz` builds it")
+    endif()
+    target_include_directories(topple_freetype SYSTEM INTERFACE ${TOPPLE_FREETYPE}/include)
+    target_link_libraries(topple_freetype INTERFACE ${TOPPLE_FREETYPE}/lib/libfreetype.a)
+else()
+    find_package(Freetype REQUIRED)
+    target_link_libraries(topple_freetype INTERFACE Freetype::Freetype)
+endif()
 
 # Debian builds the stb implementations into one static library.
 pkg_check_modules(STB REQUIRED stb)

@@ -1,11 +1,11 @@
 # The browser build's libraries: Debian's header-only ones through a folder of links (never all of
 # /usr/include, which holds the desktop's system headers), Bullet and FreeType built for the
-# browser by web/bullet and web/freetype, stb's implementations compiled here, and emscripten's own
+# browser by web/bullet and scripts/freetype, stb's implementations compiled here, and emscripten's own
 # WebGL 2.
 set(TOPPLE_SKIP_SOURCES "/(engine/platform/(GlfwPlatform|OffscreenPlatform)|app/(DesktopRun|ContentReload))\\.cpp$")
 
 set(TOPPLE_WEB_BULLET "" CACHE PATH "Bullet built for the browser (web/bullet writes it)")
-set(TOPPLE_WEB_FREETYPE "" CACHE PATH "FreeType built for the browser (web/freetype writes it)")
+set(TOPPLE_WEB_FREETYPE "" CACHE PATH "FreeType built for the browser (scripts/freetype writes it)")
 set(TOPPLE_HOST_ATLAS "" CACHE FILEPATH "topple_atlas of a desktop build, which packs the sprites")
 foreach(setting TOPPLE_WEB_BULLET TOPPLE_WEB_FREETYPE TOPPLE_HOST_ATLAS)
     if(NOT EXISTS "${${setting}}")
