@@ -70,7 +70,7 @@ void CameraDirector::Evaluate(float deltaTime) {
             m_from = nullptr;
         }
         const float t = engine::Evaluate(m_blendEase, BlendProgress());
-        const std::optional<glm::vec3> focus = live->Focus();
+        const std::optional<glm::vec3> focus = live->BlendPivot();
         Apply(focus ? CameraPose::Orbit(m_fromPose, target, *focus, t)
                     : CameraPose::Lerp(m_fromPose, target, t),
               deltaTime);

@@ -16,7 +16,9 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
         .Field("FollowOffset", &VirtualCamera::m_followOffset)
         .Field("LookAt", &VirtualCamera::m_lookAt)
         .Field("LookAtOffset", &VirtualCamera::m_lookAtOffset)
-        .Field("FieldOfView", &VirtualCamera::m_fieldOfView);
+        .Field("FieldOfView", &VirtualCamera::m_fieldOfView)
+        .Field("BlendAroundTarget", &VirtualCamera::m_blendAroundTarget)
+        .Field("BlendPivotOffset", &VirtualCamera::m_blendPivotOffset);
 }
 
 CameraPose CameraPose::Lerp(const CameraPose& from, const CameraPose& to, float t) {
@@ -46,10 +48,11 @@ CameraPose CameraPose::Orbit(const CameraPose& from, const CameraPose& to, const
     }
     CameraPose pose;
     pose.position = pivot + direction * math::Lerp(lengthA, lengthB, t);
-    // Whatever the start's view turns away from the pivot fades out over the blend.
+    // How far each end's view turns away from the pivot passes from the start's to the end's, so
+    // the pivot moves across the picture from where the start shows it to where the end does.
     const glm::quat startAside = glm::inverse(math::LookRotation(-a)) * from.rotation;
-    pose.rotation = math::LookRotation(pivot - pose.position) *
-                    math::Slerp(startAside, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t);
+    const glm::quat endAside = glm::inverse(math::LookRotation(-b)) * to.rotation;
+    pose.rotation = math::LookRotation(pivot - pose.position) * math::Slerp(startAside, endAside, t);
     pose.fieldOfView = math::Lerp(from.fieldOfView, to.fieldOfView, t);
     return pose;
 }
@@ -63,6 +66,13 @@ std::optional<glm::vec3> VirtualCamera::Focus() const {
         return std::nullopt;
     }
     return m_lookAt->Position() + m_lookAtOffset;
+}
+
+std::optional<glm::vec3> VirtualCamera::BlendPivot() const {
+    if (m_blendAroundTarget && m_lookAt) {
+        return m_lookAt->Position() + m_blendPivotOffset;
+    }
+    return Focus();
 }
 
 CameraPose VirtualCamera::Pose() const {

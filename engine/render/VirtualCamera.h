@@ -23,9 +23,9 @@ struct CameraPose {
     // Straight-line position, shortest-way rotation, linear field of view.
     static CameraPose Lerp(const CameraPose& from, const CameraPose& to, float t);
     // Swings round `pivot` instead: the distance to it changes linearly and the direction from it
-    // turns the shortest way, while the view turns toward it, so a blend that ends looking at the
-    // pivot keeps it in sight the whole way. Falls back to Lerp when either end sits on the pivot
-    // or the two directions are opposite.
+    // turns the shortest way, while the view keeps the pivot where the start shows it and moves it
+    // to where the end shows it, so a blend keeps the pivot in sight the whole way. Falls back to
+    // Lerp when either end sits on the pivot or the two directions are opposite.
     static CameraPose Orbit(const CameraPose& from, const CameraPose& to, const glm::vec3& pivot, float t);
 };
 
@@ -53,6 +53,10 @@ public:
     CameraPose Pose() const;
     // The point it looks at, when it has a look-at target.
     std::optional<glm::vec3> Focus() const;
+    // The point a blend to this camera swings round: the look-at target's position plus
+    // BlendPivotOffset when BlendAroundTarget is set (a camera that looks past its target, so
+    // that the target sits off the middle of the picture), else the focus.
+    std::optional<glm::vec3> BlendPivot() const;
     // Rises every time a virtual camera is enabled; breaks priority ties.
     long long EnabledOrder() const { return m_enabledOrder; }
 
@@ -67,6 +71,8 @@ private:
     Handle<Transform> m_lookAt;
     glm::vec3 m_lookAtOffset{0.0f};
     float m_fieldOfView = 60.0f;
+    bool m_blendAroundTarget = false;
+    glm::vec3 m_blendPivotOffset{0.0f};
     long long m_enabledOrder = 0;
 };
 

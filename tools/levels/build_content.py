@@ -645,7 +645,9 @@ def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camer
             # Level with a point over the avatar's head, so the whole avatar dances in the lower part
             # of the screen, below the win panel, with the sky behind.
             "Follow": {"ref": "player"}, "FollowOffset": [2.0, 4.6, 10.5], "LookAt": {"ref": "player"},
-            "LookAtOffset": [0, 4.6, 0], "FieldOfView": 50}),
+            "LookAtOffset": [0, 4.6, 0], "FieldOfView": 50,
+            # The blend to it swings round the avatar's chest, which stays in the picture throughout.
+            "BlendAroundTarget": True, "BlendPivotOffset": [0, 1.0, 0]}),
         # Light from above, to the left and in front of the player.
         node("Sun", None, (40, 30, 0), components=[{"type": "DirectionalLight", "fields": {
             "Intensity": 0.42, "AmbientColor": "#B4B0AC"}}]),
