@@ -586,7 +586,7 @@ def avatar(position, active, cam_target):
         x, y, z = (0.6 * math.cos(turn), 0.35 + 0.25 * (i % 3), 0.6 * math.sin(turn)) if i < 12 else \
             (0.3 * (i - 13.5), 1.0, 0.15 * (i % 2))
         shape = "Sphere" if i % 2 == 0 else "Box"
-        size = 0.34 if i % 3 == 0 else 0.24
+        size = 0.5 if i % 3 == 0 else 0.36
         burst.append(node("Spark%d" % i, (x, y, z), components=[mesh(shape, (size, size, size), colors[i % 4], Lit=False)]))
     return node("Player", position, id="player", tag="Player", active=active, components=[
         {"type": "CharacterController", "id": "body",
@@ -598,7 +598,7 @@ def avatar(position, active, cam_target):
         {"type": "Player", "fields": {"m_playerController": {"ref": "roam"}, "m_playerSwipeController": {"ref": "swipe"},
                                       "m_deathFx": {"ref": "deathFx"}}}],
         children=[model, node("DeathFx", (0, 1.0, 0), id="deathFx", active=False,
-                              components=[{"type": "Burst", "fields": {"m_speed": 5.5, "m_duration": 1.0}}],
+                              components=[{"type": "Burst", "fields": {"m_speed": 7.0, "m_duration": 1.1}}],
                               children=burst)])
 
 
