@@ -150,6 +150,10 @@ void RunnerLevel::OnFallingPageComplete() {
     }
 }
 
+void PageReveal::Reflect(engine::TypeBuilder<PageReveal>& t) {
+    t.Field("m_footprints", &PageReveal::m_footprints);
+}
+
 void PageReveal::OnStart() {
     m_level = GetComponent<BookLevel>();
     if (m_level) {
@@ -204,6 +208,11 @@ void PageReveal::Show(std::int32_t page, bool withNext) {
             for (engine::Transform* look : obstacle->GetTransform().Children()) {
                 look->GetGameObject().SetActive(visible);
             }
+        }
+    }
+    for (std::size_t i = 0; i < m_footprints.size(); ++i) {
+        if (engine::GameObject* footprint = m_footprints[i].Get()) {
+            footprint->SetActive(static_cast<std::int32_t>(i) == page);
         }
     }
     m_shown = page;

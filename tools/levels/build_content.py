@@ -277,6 +277,15 @@ def level_info(look):
     return [{"type": "LevelInfo", "fields": {"Goal": look["goal"]}}] if look.get("goal") else []
 
 
+def footprint(name, teeth):
+    """Where a page's teeth come down on the cover: the page turns over onto the front half, so a
+    tooth at x standing out from the page's edge lands flat beyond z = -PAGE_LENGTH."""
+    marks = [node("Mark%d" % i, (x, 0.045, -(PAGE_LENGTH + length / 2)),
+                  components=[mesh("Plane", (width * 0.94, 0, length), "#E6394659", Gradient=0, Lit=False)])
+             for i, (x, width, length) in enumerate(teeth)]
+    return node(name, id=name.lower(), active=False, children=marks)
+
+
 def book_level(number, fall_time, pages, look=None):
     look = look or {}
     tints = look.get("paper") or PAPER_TINTS
@@ -286,6 +295,8 @@ def book_level(number, fall_time, pages, look=None):
                             look.get("hazard", "studs"))
                   for i, page in enumerate(pages)]
     count = len(page_nodes)
+    footprints = node("Footprints", children=[footprint("Footprint%d" % i, teeth_for(blocked_outside(*page)))
+                                               for i, page in enumerate(pages)])
     page_nodes.append(node("FinalPage", id="final", children=[
         node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
              [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), PAPER, EdgeColor=PAPER_EDGE)])]))
@@ -311,7 +322,8 @@ def book_level(number, fall_time, pages, look=None):
             "m_pageFallingTime": fall_time, "m_stackHeightDelta": STACK_STEP, "m_rotateTime": 2,
             "m_pageRoot": {"ref": "block"}, "m_finalPage": {"ref": "final"},
             "m_aiNavPositionTransform": [{"ref": "nav%d" % i} for i in range(3)]}},
-            {"type": "PageReveal"}] + level_info(look or {}),
+            {"type": "PageReveal", "fields": {"m_footprints": [{"ref": "footprint%d" % i} for i in range(count)]}}]
+        + level_info(look or {}),
         children=[
             node("FrontCover", (0, -0.15, -COVER_LENGTH / 2),
                  components=[mesh("RoundedBox", (BOOK_WIDTH + 1.2, 0.3, COVER_LENGTH), cover, Radius=0.12),
@@ -324,6 +336,7 @@ def book_level(number, fall_time, pages, look=None):
             node("Spine", (0, 0, 0), (0, 0, 90),
                  components=[mesh("Cylinder", (0.4, BOOK_WIDTH + 1.2, 0.4), darker(cover), Segments=12)]),
             walls,
+            footprints,
             node("NavPoints", children=[node("Nav%d" % i, (x, 0, -7.2), id="nav%d" % i)
                                         for i, x in enumerate((-3, 0, 3))]),
             node("PageBlock", (0, 0.05, 0), (-90, 0, 0), id="block", children=page_nodes),
