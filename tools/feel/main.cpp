@@ -1,8 +1,8 @@
 // topple_feel: how often a person following each runner level's stored line wins it on a few
 // screens and display rates, with the host stepping the world per shown frame or in fixed steps.
 #include "app/OptionParser.h"
-#include "engine/core/Log.h"
 #include "tools/feel/Feel.h"
+#include "tools/solver/QuietLog.h"
 
 #include <cstdio>
 #include <iostream>
@@ -43,12 +43,7 @@ int main(int argc, char** argv) {
             << (help ? "" : "topple_feel: " + error + "\n") << parser.Usage("usage: topple_feel [options]\n");
         return help ? 0 : 2;
     }
-    // Every play sets the services up again; only trouble is worth showing.
-    engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
-        if (level != engine::LogLevel::Info) {
-            std::cerr << text << "\n";
-        }
-    });
+    solver::ShowOnlyTrouble();
     const std::vector<feel::Device> devices = {
         {"1080x1920 60Hz", 1080, 1920, 0.0f, 60},
         {"540x960 60Hz", 540, 960, 96.0f, 60},

@@ -1,8 +1,8 @@
 // topple_judge: plays every level many seeded times as players of a few skills would, and prints
 // how often each wins, beside what the level is made of and what the solver needed.
 #include "app/OptionParser.h"
-#include "engine/core/Log.h"
 #include "tools/judge/Judge.h"
+#include "tools/solver/QuietLog.h"
 
 #include <unistd.h>
 
@@ -74,12 +74,7 @@ int main(int argc, char** argv) {
         std::cout << parser.Usage(usage);
         return 0;
     }
-    // Every play sets the services up again; only trouble is worth showing.
-    engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
-        if (level != engine::LogLevel::Info) {
-            std::cerr << text << "\n";
-        }
-    });
+    solver::ShowOnlyTrouble();
     const bool passed = judge::Judge(settings, std::cout);
     if (!passed) {
         std::cout

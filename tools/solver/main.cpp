@@ -1,7 +1,7 @@
 // topple_solver: finds a replay that wins a level (or, with --lose, one that loses it by walking
 // into an obstacle) by simulating headless runs, and writes it in the replay format.
 #include "app/OptionParser.h"
-#include "engine/core/Log.h"
+#include "tools/solver/QuietLog.h"
 #include "tools/solver/Solver.h"
 
 #include <chrono>
@@ -66,12 +66,7 @@ int main(int argc, char** argv) {
         std::cout << parser.Usage(usage);
         return 0;
     }
-    // Every simulated run sets the services up again; only trouble is worth showing.
-    engine::Log::SetSink([](engine::LogLevel level, std::string_view text) {
-        if (level != engine::LogLevel::Info) {
-            std::cerr << text << "\n";
-        }
-    });
+    solver::ShowOnlyTrouble();
     const auto begin = std::chrono::steady_clock::now();
     const std::optional<solver::Found> found = solver::Solve(search);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
