@@ -46,6 +46,23 @@ std::string OptionParser::Parse(const std::vector<std::string>& arguments) const
     return "";
 }
 
+std::optional<int> OptionParser::ParseCommandLine(const std::string& program,
+                                                  const std::vector<std::string>& arguments,
+                                                  std::ostream& out, std::ostream& err) {
+    bool help = false;
+    Flag("--help", "show this text", [&help] { help = true; });
+    const std::string usage = "usage: " + program + " [options]\n";
+    if (const std::string error = Parse(arguments); !error.empty()) {
+        err << program << ": " << error << "\n" << Usage(usage);
+        return 2;
+    }
+    if (help) {
+        out << Usage(usage);
+        return 0;
+    }
+    return std::nullopt;
+}
+
 std::string OptionParser::Usage(const std::string& head) const {
     std::string text = head;
     for (const auto& [name, entry] : m_entries) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ public:
     std::string Parse(const std::vector<std::string>& arguments) const;
     // `head` followed by one line per option, in name order.
     std::string Usage(const std::string& head) const;
+    // What a tool's main does first: adds --help, then parses. Gives the exit code when the
+    // program should stop here: 0 once --help has written the usage to `out`, 2 once the mistake
+    // and the usage went to `err`. Gives nothing when it should go on.
+    std::optional<int> ParseCommandLine(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::ostream& out, std::ostream& err);
 
     // The whole text as a number of the type, and nothing else.
     template <class Number>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,38 @@ TEST(OptionParser, UsageListsEveryOptionInNameOrderUnderItsHead) {
     parser.Flag("--check", "fail loudly", [] {});
     EXPECT_EQ(parser.Usage("usage: tool\n"),
               "usage: tool\n  --check fail loudly\n  --mode book|runner  the kind\n");
+}
+
+// What a tool prints and the exit code it gets, for help, a mistake, and arguments it can go on with.
+TEST(OptionParser, ParseCommandLineStopsForHelpAndMistakesAndOtherwiseGoesOn) {
+    const std::string usage = "usage: tool [options]\n  --check fail loudly\n  --help show this text\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> stop;
+        std::string out;
+        std::string err;
+        bool check;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, "", "", false},
+        {{"--check"}, std::nullopt, "", "", true},
+        {{"--help"}, 0, usage, "", false},
+        {{"--check", "--help"}, 0, usage, "", true},
+        {{"--chek"}, 2, "", "tool: unknown option '--chek'\n" + usage, false},
+        {{"--help", "--chek"}, 2, "", "tool: unknown option '--chek'\n" + usage, false},
+    };
+    for (const Case& c : cases) {
+        bool check = false;
+        app::OptionParser parser;
+        parser.Flag("--check", "fail loudly", [&check] { check = true; });
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::string joined = c.arguments.empty() ? "(none)" : c.arguments.back();
+        EXPECT_EQ(parser.ParseCommandLine("tool", c.arguments, out, err), c.stop) << joined;
+        EXPECT_EQ(out.str(), c.out) << joined;
+        EXPECT_EQ(err.str(), c.err) << joined;
+        EXPECT_EQ(check, c.check) << joined;
+    }
 }
 
 } // namespace

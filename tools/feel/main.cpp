@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
     int last = 6;
     int runs = 50;
     feel::Host host = feel::Host::Fixed;
-    bool help = false;
     app::OptionParser parser;
     parser.Value("--level", "N  only runner level N (default: 4 to 6)", [&](const std::string& v) {
         if (!app::OptionParser::ReadNumber(v, first) || first < 1) {
@@ -36,12 +35,9 @@ int main(int argc, char** argv) {
                      host = v == "fixed" ? feel::Host::Fixed : feel::Host::PerFrame;
                      return std::string();
                  });
-    parser.Flag("--help", "show this text", [&] { help = true; });
-    const std::string error = parser.Parse(std::vector<std::string>(argv + 1, argv + argc));
-    if (!error.empty() || help) {
-        (help ? std::cout : std::cerr)
-            << (help ? "" : "topple_feel: " + error + "\n") << parser.Usage("usage: topple_feel [options]\n");
-        return help ? 0 : 2;
+    if (const auto stop =
+            parser.ParseCommandLine("topple_feel", {argv + 1, argv + argc}, std::cout, std::cerr)) {
+        return *stop;
     }
     solver::ShowOnlyTrouble();
     const std::vector<feel::Device> devices = {

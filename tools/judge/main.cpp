@@ -2,11 +2,12 @@
 // how often each wins, beside what the level is made of and what the solver needed.
 #include "app/OptionParser.h"
 #include "tools/judge/Judge.h"
+#include "tools/solver/PlayOptions.h"
 #include "tools/solver/QuietLog.h"
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -14,7 +15,6 @@ int main(int argc, char** argv) {
     judge::Settings settings;
     settings.contentDir = TOPPLE_CONTENT_DIR;
     settings.workers = std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
-    bool help = false;
     bool check = false;
     app::OptionParser parser;
     auto whole = [](int& field, int least, const char* error) {
@@ -44,35 +44,15 @@ int main(int argc, char** argv) {
                  whole(settings.runs, 1, "--runs takes a whole number above 0"));
     parser.Value("--jobs", "N  worker processes (default: one per processor)",
                  whole(settings.workers, 1, "--jobs takes a whole number above 0"));
-    parser.Value("--wait", "SECONDS  how long the start screen stays up before the first tap (default: 0)",
-                 [&settings](const std::string& v) {
-                     char* end = nullptr;
-                     settings.startWait = std::strtof(v.c_str(), &end);
-                     if (v.empty() || *end != '\0' ||
-                         !(settings.startWait >= 0.0f && settings.startWait <= 600.0f)) {
-                         return std::string("--wait takes seconds from 0 to 600");
-                     }
-                     return std::string();
-                 });
-    parser.Value("--content-dir", "DIR  read the game from DIR (default: the source tree's content)",
-                 [&settings](const std::string& v) {
-                     settings.contentDir = v;
-                     return std::string();
-                 });
+    solver::AddPlayOptions(parser, settings.startWait, settings.contentDir);
     parser.Flag("--stored", "only the stored replays: their label, and their line played late and off target",
                 [&settings] { settings.storedOnly = true; });
     parser.Flag("--losses", "also list when the losing plays lose, by the second of play",
                 [&settings] { settings.losses = true; });
     parser.Flag("--check", "exit with 1 when a check of the table fails", [&check] { check = true; });
-    parser.Flag("--help", "show this text", [&help] { help = true; });
-    const std::string usage = "usage: topple_judge [options]\n";
-    if (const std::string error = parser.Parse({argv + 1, argv + argc}); !error.empty()) {
-        std::cerr << "topple_judge: " << error << "\n" << parser.Usage(usage);
-        return 2;
-    }
-    if (help) {
-        std::cout << parser.Usage(usage);
-        return 0;
+    if (const auto stop =
+            parser.ParseCommandLine("topple_judge", {argv + 1, argv + argc}, std::cout, std::cerr)) {
+        return *stop;
     }
     solver::ShowOnlyTrouble();
     const bool passed = judge::Judge(settings, std::cout);

@@ -1,11 +1,11 @@
 // topple_solver: finds a replay that wins a level (or, with --lose, one that loses it by walking
 // into an obstacle) by simulating headless runs, and writes it in the replay format.
 #include "app/OptionParser.h"
+#include "tools/solver/PlayOptions.h"
 #include "tools/solver/QuietLog.h"
 #include "tools/solver/Solver.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -14,7 +14,6 @@ int main(int argc, char** argv) {
     solver::Search search;
     search.contentDir = TOPPLE_CONTENT_DIR;
     std::string out;
-    bool help = false;
     app::OptionParser parser;
     parser.Value("--mode", "book|runner  the kind of level (default: book)", [&search](const std::string& v) {
         if (v != "book" && v != "runner") {
@@ -34,37 +33,17 @@ int main(int argc, char** argv) {
                    ? std::string()
                    : std::string("--seed takes a whole number from 0 up");
     });
-    parser.Value("--wait", "SECONDS  how long the start screen stays up before the first tap (default: 0)",
-                 [&search](const std::string& v) {
-                     char* end = nullptr;
-                     search.startWait = std::strtof(v.c_str(), &end);
-                     if (v.empty() || *end != '\0' ||
-                         !(search.startWait >= 0.0f && search.startWait <= 600.0f)) {
-                         return std::string("--wait takes seconds from 0 to 600");
-                     }
-                     return std::string();
-                 });
     parser.Value("--out", "FILE  write the replay found to FILE", [&out](const std::string& v) {
         out = v;
         return std::string();
     });
-    parser.Value("--content-dir", "DIR  read the game from DIR (default: the source tree's content)",
-                 [&search](const std::string& v) {
-                     search.contentDir = v;
-                     return std::string();
-                 });
+    solver::AddPlayOptions(parser, search.startWait, search.contentDir);
     parser.Flag("--lose", "find a run that walks into an obstacle instead",
                 [&search] { search.lose = true; });
     parser.Flag("--still", "play the level without steering at all", [&search] { search.still = true; });
-    parser.Flag("--help", "show this text", [&help] { help = true; });
-    const std::string usage = "usage: topple_solver [options]\n";
-    if (const std::string error = parser.Parse({argv + 1, argv + argc}); !error.empty()) {
-        std::cerr << "topple_solver: " << error << "\n" << parser.Usage(usage);
-        return 2;
-    }
-    if (help) {
-        std::cout << parser.Usage(usage);
-        return 0;
+    if (const auto stop =
+            parser.ParseCommandLine("topple_solver", {argv + 1, argv + argc}, std::cout, std::cerr)) {
+        return *stop;
     }
     solver::ShowOnlyTrouble();
     const auto begin = std::chrono::steady_clock::now();
