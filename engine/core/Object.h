@@ -46,7 +46,7 @@ private:
     std::string m_name;
 };
 
-// Strips namespaces and template noise from a demangled type name.
+// A type's own name, without its namespaces, enclosing classes or template arguments.
 std::string SimpleTypeName(const std::type_info& type);
 
 template <class T>
