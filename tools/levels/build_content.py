@@ -114,15 +114,21 @@ def inline(value):
 # ---------------------------------------------------------------------------------------------
 # Book levels. The book lies open with its spine along x at z = 0. The page block leans back
 # over the far half once the book has opened; each page swings over the spine toward the camera
-# and lands on the front cover. A page is paper from the spine out to PAGE_LENGTH, and red teeth
-# in the page's own plane beyond that: when the page lands, the teeth bite the strip of cover the
-# avatar runs on, between an inner rim and the cover's edge. The gaps between teeth are safe; a
-# short tooth leaves the outer part of the strip behind it safe.
+# and lands on the front cover. A page is paper from the spine out to PAGE_LENGTH, and beyond that
+# a paper frame out to PAGE_OUTER with red teeth inside it, in the page's own plane: when the page
+# lands, the teeth bite the strip of cover the avatar runs on, between an inner rim and the cover's
+# edge, and the frame lies round that strip. The gaps between teeth are safe; a short tooth leaves
+# the outer part of the strip behind it safe.
 
 BOOK_WIDTH = 10.0
 PAGE_LENGTH = 4.6
 COVER_LENGTH = 9.8
-LONG_TOOTH = 5.2
+# The page's outline stops short of the cover's edge, so that the closed book hides all of it.
+PAGE_OUTER = 9.6
+# The width of the frame's sides and end; every part of a tooth stays inside them.
+PAGE_FRAME = 0.2
+TOOTH_REACH = BOOK_WIDTH / 2 - PAGE_FRAME
+LONG_TOOTH = PAGE_OUTER - PAGE_FRAME - PAGE_LENGTH
 SHORT_TOOTH = 2.2
 STACK_STEP = 0.06
 PAGE_THICKNESS = 0.05
@@ -130,6 +136,10 @@ MAX_TOOTH = 1.7
 # Thin enough that a landed tooth stays clear of the cover under it (its hinge is raised by the
 # stack), so that only the avatar ever enters a tooth.
 TOOTH_DEPTH = 0.08
+# A tooth's trigger: this part of its width and length, moved out along the tooth by the shift.
+TRIGGER_WIDTH_PART = 0.8
+TRIGGER_LENGTH_PART = 0.85
+TRIGGER_SHIFT = 0.15
 
 
 def teeth_for(blocked):
@@ -144,16 +154,17 @@ def teeth_for(blocked):
 
 
 def blocked_outside(gaps, short=()):
-    """The spans of [-W/2, W/2] outside the gaps; spans listed in `short` get short teeth."""
+    """The spans inside the page's frame outside the gaps; spans listed in `short` get short teeth."""
     edges = sorted(gaps)
     spans = []
-    x = -BOOK_WIDTH / 2
+    x = -TOOTH_REACH
     for g0, g1 in edges:
         if g0 > x:
-            spans.append([x, g0])
+            spans.append([x, min(g0, TOOTH_REACH)])
         x = max(x, g1)
-    if x < BOOK_WIDTH / 2:
-        spans.append([x, BOOK_WIDTH / 2])
+    if x < TOOTH_REACH:
+        spans.append([x, TOOTH_REACH])
+    spans = [span for span in spans if span[1] - span[0] > 1e-6]
     out = []
     for x0, x1 in spans:
         cuts = sorted(s for s in short if s[0] < x1 and s[1] > x0)
@@ -194,9 +205,12 @@ def tooth_look(width, length):
 
 
 def blade_look(width, length):
-    """Saw blades in a row along the tooth, flat in the page's plane, teeth round each rim."""
-    radius = min(width * 0.42, 0.8)
-    count = max(1, int(length // (radius * 2.2)))
+    """Saw blades in a row along the tooth, flat in the page's plane, teeth round each rim; a
+    blade with its teeth fits the tooth's board."""
+    outer = min(width * 0.47, 0.8, length / 2)
+    edge = outer * 0.35  # a rim tooth's height
+    radius = outer - edge / 2
+    count = max(1, int(length // (outer * 2.1)))
     step = length / count
     out = [node("Board", scale=vec(width * 0.5, length, BOARD_DEPTH),
                 components=[unit("Box", DANGER_SHADOW, Gradient=0.3)])]
@@ -207,7 +221,7 @@ def blade_look(width, length):
         for k in range(8):
             turn = math.radians(45.0 * k + 22.5 * (i % 2))
             out.append(node("Edge%d_%d" % (i, k), (radius * math.cos(turn), y + radius * math.sin(turn), 0),
-                            (0, 0, math.degrees(turn) - 90), scale=vec(0.22, 0.3, BOARD_DEPTH * 2),
+                            (0, 0, math.degrees(turn) - 90), scale=vec(edge * 0.73, edge, BOARD_DEPTH * 2),
                             components=[unit("Cone", DANGER, Segments=4, Gradient=0)]))
     return out
 
@@ -260,14 +274,30 @@ def label_number(number, colour):
     return out
 
 
+def page_frame(tint):
+    """The paper round a page's teeth: two sides from the page's edge out and an end across. The
+    sides start under the page's rounded corners and are a little thinner than the page, so that
+    where they overlap it only the page shows."""
+    side_from = PAGE_LENGTH - 0.3
+    side_length = PAGE_OUTER - side_from
+    sides = [node("FrameSide%s" % name, (x * (BOOK_WIDTH - PAGE_FRAME) / 2, side_from + side_length / 2, 0),
+                  (-90, 0, 0), [mesh("Page", (PAGE_FRAME, PAGE_THICKNESS * 0.9, side_length), tint, EdgeColor=PAPER_EDGE,
+                        Radius=0.06)]) for name, x in (("L", -1), ("R", 1))]
+    return sides + [node("FrameEnd", (0, PAGE_OUTER - PAGE_FRAME / 2, 0), (-90, 0, 0),
+                         [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_FRAME), tint, EdgeColor=PAPER_EDGE,
+                               Radius=0.08)])]
+
+
 def book_page(name, teeth, tint=PAPER, hazard="studs"):
     children = [node("Paper", (0, PAGE_LENGTH / 2, 0), (-90, 0, 0),
                      [mesh("Page", (BOOK_WIDTH, PAGE_THICKNESS, PAGE_LENGTH), tint, EdgeColor=PAPER_EDGE, Radius=0.22)])]
+    children += page_frame(tint)
     for i, (x, width, length) in enumerate(teeth):
         children.append(node(
             "Tooth%d" % i, (x, PAGE_LENGTH + length / 2, 0),
             components=[{"type": "Obstacle"},
-                        box_collider((width * 0.8, length * 0.85, TOOTH_DEPTH), trigger=True, center=(0, 0.15, 0))],
+                        box_collider((width * TRIGGER_WIDTH_PART, length * TRIGGER_LENGTH_PART, TOOTH_DEPTH),
+                                     trigger=True, center=(0, TRIGGER_SHIFT, 0))],
             children=HAZARD_LOOKS[hazard](width, length)))
     return node(name, components=[{"type": "BookPage"}], children=children)
 
@@ -461,12 +491,76 @@ def _overlap(a, b, tolerance=1e-6):
     return a[0] < b[1] - tolerance and b[0] < a[1] - tolerance
 
 
+def _rotate(point, degrees):
+    """The point turned as the engine turns by Euler angles: about z, then x, then y."""
+    x, y, z = point
+    ax, ay, az = (math.radians(d) for d in degrees)
+    x, y = x * math.cos(az) - y * math.sin(az), x * math.sin(az) + y * math.cos(az)
+    y, z = y * math.cos(ax) - z * math.sin(ax), y * math.sin(ax) + z * math.cos(ax)
+    z, x = z * math.cos(ay) - x * math.sin(ay), z * math.sin(ay) + x * math.cos(ay)
+    return x, y, z
+
+
+def _part_box(part, at):
+    """(x0, x1, y0, y1) of a part of a tooth's look, in the page's plane: its mesh's box, sized,
+    scaled, turned and placed as the part's node says, the tooth's node standing at `at`."""
+    size = [float(v) for v in part["components"][0]["fields"]["Size"]]
+    scale = part.get("scale", [1, 1, 1])
+    half = [0.5 * a * b for a, b in zip(size, scale)]
+    position = part.get("position", [0, 0, 0])
+    corners = [_rotate((sx * half[0], sy * half[1], sz * half[2]), part.get("rotation", [0, 0, 0]))
+               for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+    xs = [at[0] + position[0] + c[0] for c in corners]
+    ys = [at[1] + position[1] + c[1] for c in corners]
+    return min(xs), max(xs), min(ys), max(ys)
+
+
+def check_teeth_inside_frame(teeth, looks=None):
+    """Raises LevelError if a part of a tooth, in any of the looks, pokes past the page's frame."""
+    inside = (-TOOTH_REACH, TOOTH_REACH, PAGE_LENGTH, PAGE_OUTER - PAGE_FRAME)
+    for hazard, look in sorted((looks or HAZARD_LOOKS).items()):
+        for x, width, length in teeth:
+            for part in look(width, length):
+                x0, x1, y0, y1 = _part_box(part, (x, PAGE_LENGTH + length / 2))
+                tolerance = 1e-3
+                if (x0 < inside[0] - tolerance or x1 > inside[1] + tolerance or y0 < inside[2] - tolerance
+                        or y1 > inside[3] + tolerance):
+                    raise level_data.LevelError(
+                        "the %s tooth at x %g: its %s spans x %.3g to %.3g and %.3g to %.3g out from the spine, past "
+                        "the page's frame (x %g to %g, %g to %g out)"
+                        % (hazard, r(x), part["name"], x0, x1, y0, y1, inside[0], inside[1], inside[2], inside[3]))
+
+
+def check_teeth_reach_walls(teeth, long_tooth=LONG_TOOTH):
+    """Raises LevelError if the avatar could stand beyond the teeth: past a long tooth's outer end
+    against the cover's edge, or beyond the outermost tooth against a side wall."""
+    reach = COVER_LENGTH - 2 * AVATAR_RADIUS
+    for x, width, length in teeth:
+        if length == long_tooth:
+            outer = PAGE_LENGTH + length / 2 + TRIGGER_SHIFT + length * TRIGGER_LENGTH_PART / 2
+            if outer < reach - 1e-6:
+                raise level_data.LevelError("the long tooth at x %g hits out to %.3g from the spine, short of the "
+                                            "%.3g where the avatar stands against the cover's edge" % (r(x), outer, reach))
+    side = BOOK_WIDTH / 2 - 2 * AVATAR_RADIUS
+    for x, width, _ in teeth:
+        outer = abs(x) + width * TRIGGER_WIDTH_PART / 2
+        if abs(x) + width / 2 >= TOOTH_REACH - 1e-6 and outer < side - 1e-6:
+            raise level_data.LevelError("the tooth at x %g hits out to %.3g across, short of the %.3g where the "
+                                        "avatar stands against the side" % (r(x), outer, side))
+
+
 def check_book(fall_time, pages):
     """Raises LevelError, in one line, at the first fault of a book level's geometry."""
     half = BOOK_WIDTH / 2
     previous, previous_name = [(BOOK_START_X, BOOK_START_X)], "the start"
     for number, (gaps, short) in enumerate(pages):
         where = "page %d" % number
+        teeth = teeth_for(blocked_outside(gaps, short))
+        try:
+            check_teeth_inside_frame(teeth)
+            check_teeth_reach_walls(teeth)
+        except level_data.LevelError as error:
+            raise level_data.LevelError("%s: %s" % (where, error)) from None
         spans = [("gap", g) for g in gaps] + [("short_teeth", s) for s in short]
         for kind, (x0, x1) in spans:
             if x0 < -half - 1e-6 or x1 > half + 1e-6:

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Level files with one fault each: the generator refuses the level in one line naming the file
-and the fault, and writes no template for it; a sound file next to it is still built."""
+and the fault, and writes no template for it; a sound file next to it is still built. And the
+checks on the teeth the generator makes: inside their page's frame, reaching every wall."""
 
 import os
 import subprocess
@@ -9,6 +10,10 @@ import tempfile
 import unittest
 
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "build_content.py")
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(GENERATOR))
+import build_content  # noqa: E402 (after the lines above, so that it is found and leaves no cache)
+import level_data  # noqa: E402
 
 SOUND_BOOK = """fall_time = 4.0
 [[page]]
@@ -98,6 +103,39 @@ class LevelChecks(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertEqual(errors, ["[build_content] %s: %s" % (name, message)])
                 self.assertEqual(written, ["RunnerLevel_1.json" if name.startswith("book") else "BookLevel_1.json"])
+
+
+def wide_board(width, length):
+    return [build_content.node("Board", scale=build_content.vec(width * 1.2, length, 0.1),
+                               components=[build_content.unit("Box", "#E63946")])]
+
+
+class ToothGeometry(unittest.TestCase):
+    """The checks behind every level's teeth: whatever look a tooth takes, it stays inside its page's
+    frame, and the teeth leave the avatar no place to stand against the cover's edge or a side."""
+
+    def test_a_tooth_past_the_frame_or_short_of_a_wall_is_refused(self):
+        long_tooth = build_content.LONG_TOOTH
+        reach = build_content.TOOTH_REACH
+        cases = [
+            ("a board wider than its tooth", lambda: build_content.check_teeth_inside_frame(
+                [(reach - 0.75, 1.5, long_tooth)], {"wide": wide_board}),
+             "the wide tooth at x 4.05: its Board spans x 3.15 to 4.95"),
+            ("a tooth out over the frame's end", lambda: build_content.check_teeth_inside_frame(
+                [(0.0, 1.5, long_tooth + 0.1)]), "past the page's frame"),
+            ("a tooth over the frame's side", lambda: build_content.check_teeth_inside_frame(
+                [(reach - 0.5, 1.2, long_tooth)]), "past the page's frame"),
+            ("long teeth cut short of the cover's edge", lambda: build_content.check_teeth_reach_walls(
+                [(0.0, 1.5, long_tooth - 0.4)], long_tooth - 0.4),
+             "short of the 9.1 where the avatar stands against the cover's edge"),
+            ("an outer tooth whose trigger stops short of the side", lambda: build_content.check_teeth_reach_walls(
+                [(reach - 2.6, 5.2, 2.2)]), "short of the 4.3 where the avatar stands against the side"),
+        ]
+        for name, check, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(level_data.LevelError) as caught:
+                    check()
+                self.assertIn(message, str(caught.exception))
 
 
 if __name__ == "__main__":
