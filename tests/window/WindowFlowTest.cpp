@@ -217,7 +217,7 @@ TEST_F(WindowFlow, TheBootShowsTheLogoThenFadesThroughBlackIntoTheGame) {
     EXPECT_EQ(shots, 1);
 }
 
-// Just before the replay presses the finish screen's continue button, the panel is at rest in the
+// Just before the replay presses the finish screen's continue button, the panel is at rest above the
 // middle with its title: gold with stars after a win, without them after a defeat.
 TEST_F(WindowFlow, TheFinishPanelIsOnScreenAfterAReplaysResult) {
     struct Case {
@@ -231,9 +231,10 @@ TEST_F(WindowFlow, TheFinishPanelIsOnScreenAfterAReplaysResult) {
         std::optional<engine::Image> last;
         Draw(10, [&](int, const engine::Image& picture) { last = picture; });
         ASSERT_TRUE(last.has_value());
-        // The panel: 450 by 360 pixels, a little below the middle, its title at the top.
-        EXPECT_GT(CountIn(*last, 60, 350, 480, 690, White), 420 * 340 / 2);
-        EXPECT_GT(CountIn(*last, 60, 400, 480, 520, Ink), 2500);
+        // The panel: 450 by 220 pixels, a little above the middle, its title across it; the avatar
+        // below it stays in sight.
+        EXPECT_GT(CountIn(*last, 60, 335, 480, 535, White), 420 * 200 / 2);
+        EXPECT_GT(CountIn(*last, 60, 395, 480, 475, Ink), 2500);
         const int gold = CountIn(*last, 0, 0, 540, 960, Gold);
         if (c.won) {
             EXPECT_GT(gold, 6000);

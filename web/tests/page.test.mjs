@@ -50,7 +50,7 @@ describe('the page in Chromium', () => {
     assert.equal(end.hash, native.hash);
     assert.equal(end.storedLevel, 2);
     assert.ok(lines.some((line) => line.startsWith('{"scene"')), 'the state line was printed');
-    assert.ok((await count(page, 'white', 40, 233, 320, 460)) > (280 * 227) / 2, 'the panel is up');
+    assert.ok((await count(page, 'white', 40, 225, 320, 355)) > (280 * 130) / 2, 'the panel is up');
     assert.ok((await count(page, 'gold', 0, 0, 360, 640)) > 2500, 'with its stars');
     assert.deepEqual(problems, []);
     await page.close();
