@@ -197,8 +197,8 @@ TEST_F(WindowFlow, TheBootShowsTheLogoThenFadesThroughBlackIntoTheGame) {
     EXPECT_LT(CountPixels(*game, Black), kPixels / 100);
     EXPECT_GT(CountPixels(*game, CoverBlue), kPixels / 10);
     // The tap hint's hand and ring, and the white outlined words above them.
-    EXPECT_GT(CountIn(*game, 150, 620, 390, 840, White), 2000);
-    EXPECT_GT(CountIn(*game, 100, 560, 440, 630, White), 1500);
+    EXPECT_GT(CountIn(*game, 150, 720, 390, 900, White), 2000);
+    EXPECT_GT(CountIn(*game, 100, 660, 440, 720, White), 1500);
 
     int shots = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_home.Path())) {
@@ -212,7 +212,7 @@ TEST_F(WindowFlow, TheBootShowsTheLogoThenFadesThroughBlackIntoTheGame) {
         ASSERT_TRUE(shot.has_value()) << error;
         EXPECT_EQ(shot->Width(), 540);
         EXPECT_EQ(shot->Height(), 960);
-        EXPECT_GT(CountIn(*shot, 150, 620, 390, 840, White), 2000);
+        EXPECT_GT(CountIn(*shot, 150, 720, 390, 900, White), 2000);
     }
     EXPECT_EQ(shots, 1);
 }

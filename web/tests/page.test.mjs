@@ -27,7 +27,7 @@ describe('the page in Chromium', () => {
     // The boot's fade is over once the cover shows; then the tap hint's white hand is up.
     await page.waitForTimeout(1500);
     assert.ok((await count(page, 'coverBlue', 0, 0, 360, 640)) > (360 * 640) / 10);
-    assert.ok((await count(page, 'white', 100, 413, 260, 560)) > 600);
+    assert.ok((await count(page, 'white', 100, 470, 260, 600)) > 600);
     // The first tap opens the book; once it lies open, the second starts the level.
     await page.touchscreen.tap(180, 400);
     await page.waitForTimeout(3000);
