@@ -266,6 +266,17 @@ def label_number(number, colour):
     out = []
     for k, digit in enumerate(digits):
         x0 = (k - (len(digits) - 1) / 2) * (wide + 0.6)
+        if digit == "1":
+            # A bare stem reads as the letter I: this one stands in the middle with a flag and a foot.
+            flag = 0.45
+            out += [node("Digit%dstem" % k, (x0 + 0.1, -0.2, 0.6),
+                         components=[mesh("Box", (stroke, 0.03, high + stroke), colour, Gradient=0, Lit=False)]),
+                    node("Digit%dflag" % k, (x0 + 0.1 - flag / 2 - stroke / 4, -0.2, 0.6 - high / 2 + flag / 2),
+                         (0, 45, 0), components=[mesh("Box", (flag * 1.41 + stroke / 2, 0.03, stroke), colour,
+                                                      Gradient=0, Lit=False)]),
+                    node("Digit%dfoot" % k, (x0 + 0.1, -0.2, 0.6 + high / 2),
+                         components=[mesh("Box", (wide, 0.03, stroke), colour, Gradient=0, Lit=False)])]
+            continue
         for name in DIGIT_SEGMENTS[digit]:
             x, z, across = segments[name]
             size = (wide + stroke, 0.03, stroke) if across else (stroke, 0.03, high / 2 + stroke)
