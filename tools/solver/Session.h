@@ -18,7 +18,7 @@ namespace solver {
 enum class Kind { Book, Runner };
 
 // Screen points the input uses: the start overlay's tap area covers the screen; the finish
-// screen's continue button sits low in the middle.
+// screen's continue button hangs just below the middle, under its card.
 inline constexpr glm::vec2 kTapPoint{540.0f, 960.0f};
 inline constexpr glm::vec2 kContinuePoint{540.0f, 711.0f};
 inline constexpr float kStep = 1.0f / 60.0f;
