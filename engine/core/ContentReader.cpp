@@ -19,6 +19,7 @@ enum ObjectKey {
     kTag,
     kLayer,
     kActive,
+    kLookOnly,
     kPosition,
     kRotation,
     kScale,
@@ -30,8 +31,8 @@ enum ObjectKey {
     kObjectKeyCount
 };
 constexpr std::string_view kObjectKeys[kObjectKeyCount] = {
-    "name",  "id",         "tag",      "layer",    "active",    "position",       "rotation",
-    "scale", "components", "children", "template", "transform", "transformFields"};
+    "name",     "id",    "tag",        "layer",    "active",   "lookOnly",  "position",
+    "rotation", "scale", "components", "children", "template", "transform", "transformFields"};
 
 enum ComponentKey { kType, kComponentId, kEnabled, kFields, kComponentKeyCount };
 constexpr std::string_view kComponentKeys[kComponentKeyCount] = {"type", "id", "enabled", "fields"};
@@ -397,6 +398,13 @@ void ContentReader::ReadPlacement(GameObject& object, const json* const* keys, c
             object.SetActive(active->get<bool>());
         } else {
             Error(path, "\"active\" must be a boolean");
+        }
+    }
+    if (const json* lookOnly = keys[kLookOnly]) {
+        if (lookOnly->is_boolean()) {
+            object.SetLookOnly(lookOnly->get<bool>());
+        } else {
+            Error(path, "\"lookOnly\" must be a boolean");
         }
     }
     Transform& transform = object.GetTransform();

@@ -27,6 +27,10 @@ public:
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
+    // Only a look (a puff of dust, say) that play never reads: it and what is under it stay out
+    // of the world's state hash, so adding or playing one leaves replays' hashes as they were.
+    bool LookOnly() const { return m_lookOnly; }
+    void SetLookOnly(bool lookOnly) { m_lookOnly = lookOnly; }
 
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
@@ -127,6 +131,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    bool m_lookOnly = false;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_isTemplate = false;

@@ -207,6 +207,9 @@ std::uint64_t World::StateHash() const {
         const auto [transform, parentLength] = stack.back();
         stack.pop_back();
         const GameObject& object = transform->GetGameObject();
+        if (object.LookOnly()) {
+            continue;
+        }
         if (parentLength == kRoot) {
             path.clear();
         } else {

@@ -201,7 +201,8 @@ public:
     // destruction waits in the queue. Allocates nothing once its buffers have grown to the scene.
     std::vector<std::string> Validate() const;
 
-    // A hash of every live object's path, active flag and world placement, in tree order.
+    // A hash of every live object's path, active flag and world placement, in tree order; objects
+    // that are only a look, and what is under them, are left out.
     std::uint64_t StateHash() const;
     std::size_t LiveObjectCount() const;
 

@@ -25,6 +25,7 @@ GameObject& World::CopyNode(const GameObject& original, Transform* parent, bool 
     GameObject& copy = CreateDetached(original.Name(), asTemplate, std::move(kindCopy));
     copy.m_tag = original.m_tag;
     copy.m_layer = original.m_layer;
+    copy.m_lookOnly = original.m_lookOnly;
     copy.m_activeSelf = original.m_activeSelf;
     copy.m_components.reserve(original.m_components.size());
     Transform& transform = copy.GetTransform();

@@ -106,10 +106,9 @@ void GameFeedback::WatchPages() {
     if (index != m_page) {
         if (m_page >= 0 && index > m_page) {
             engine::AudioSystem::PlayCurrent("PageThud", 1.0f, thudPitch);
-            if (m_dust && manager->CurrentBookLevel() != nullptr) {
-                m_dust->SetActive(false);
-                m_dust->SetActive(true);
-            }
+            RaiseDust(manager->CurrentRunnerLevel() != nullptr
+                          ? (*pages)[static_cast<std::size_t>(m_page)].Get()
+                          : nullptr);
         }
         if (static_cast<std::size_t>(index) < pages->size()) {
             engine::AudioSystem::PlayCurrent("PageLift");
@@ -126,6 +125,19 @@ void GameFeedback::WatchPages() {
             m_whooshed = true;
         }
     }
+}
+
+void GameFeedback::RaiseDust(const BookPage* at) {
+    if (!m_dust) {
+        return;
+    }
+    if (at != nullptr) {
+        engine::Transform& dust = m_dust->GetTransform();
+        const glm::vec3 foot = at->GetTransform().Position();
+        dust.SetPosition({foot.x, dust.Position().y, foot.z});
+    }
+    m_dust->SetActive(false);
+    m_dust->SetActive(true);
 }
 
 void GameFeedback::WatchSteps() {

@@ -1,4 +1,4 @@
-// Answers play with sound, a camera jolt and vibration: a page's lift, fall and landing, the
+// Answers play with sound, a camera jolt, vibration and dust: a page's lift, fall and landing, the
 // avatar's steps, the hit, the win and the taps. It watches the game and never changes it.
 #pragma once
 
@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class BookPage;
+
 // On the game manager's object. Sounds are the names under content/sounds.
 class GameFeedback : public engine::Component {
 public:
@@ -25,7 +27,8 @@ public:
     float m_stepInterval = 0.3f;
     // The share of a page's turn at which its whoosh starts.
     float m_whooshAt = 0.45f;
-    // Replayed (turned off and on) when a book page lands: a puff of dust round the book.
+    // Replayed (turned off and on) when a page lands: a puff of dust, only a look. A book's stays
+    // round the book; a runner's is first moved to the foot of the page that landed.
     engine::Handle<engine::GameObject> m_dust;
 
     void OnCreate() override;
@@ -40,6 +43,8 @@ private:
     Result OnHit(const std::any& arg);
     Result OnWin(const std::any& arg);
     void WatchPages();
+    // `at` is the runner page that landed, or null to leave the dust where it stands.
+    void RaiseDust(const BookPage* at);
     void WatchSteps();
 
     std::unique_ptr<Zor::Event::EventListener> m_listener;

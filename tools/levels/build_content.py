@@ -727,28 +727,40 @@ def virtual_camera(name, camera_id, active, priority, fields, position=None, rot
                 components=[{"type": "VirtualCamera", "fields": fields}])
 
 
-def dust_puff():
-    """Puffs along the sides and the front of a landed book page, blown outward from the spine."""
-    puffs = []
-    spots = [(side * (BOOK_WIDTH / 2 + 0.2), -z) for side in (-1, 1) for z in (0.8, 2.0, 3.2, 4.4)]
-    spots += [(x, -PAGE_LENGTH - 0.3) for x in (-3.6, -1.2, 1.2, 3.6)]
-    for i, (x, z) in enumerate(spots):
-        puffs.append(node("Puff%d" % i, (x, 0.25, z), scale=vec(0.9, 0.45, 0.9),
-                          components=[mesh("Sphere", (1, 1, 1), "#FBF6EE", Lit=False)]))
-    return node("Dust", (0, 0.2, 0), id="dust", active=False, components=[{"type": "Burst", "fields": {
+def dust(spots, size):
+    """A puff of dust, replayed by the game's feedback as a page lands: soft balls that start at 0.3
+    of the spots given and drift out along them. Only a look, so it is left out of the state hash."""
+    puffs = [node("Puff%d" % i, spot, scale=vec(size, size / 2, size),
+                  components=[mesh("Sphere", (1, 1, 1), "#FBF6EE", Lit=False)]) for i, spot in enumerate(spots)]
+    return node("Dust", (0, 0.2, 0), id="dust", active=False, lookOnly=True, components=[{"type": "Burst", "fields": {
         "m_speed": 1.6, "m_duration": 0.6, "m_gravity": 1.5, "m_spin": 0, "m_swell": True}}], children=puffs)
 
 
-def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camera, ground, extra=(), dust=False):
+def dust_puff():
+    """Puffs along the sides and the front of a landed book page, blown outward from the spine."""
+    spots = [(side * (BOOK_WIDTH / 2 + 0.2), 0.25, -z) for side in (-1, 1) for z in (0.8, 2.0, 3.2, 4.4)]
+    spots += [(x, 0.25, -PAGE_LENGTH - 0.3) for x in (-3.6, -1.2, 1.2, 3.6)]
+    return dust(spots, 0.9)
+
+
+def runner_dust():
+    """Puffs along the foot of a runner page that has slammed up, on both its faces and at its ends;
+    the game's feedback moves it to that page's hinge."""
+    spots = [(side * 2.0, 0.8, z / 0.3) for side in (-1, 1) for z in (-2.4, -0.8, 0.8, 2.4)]
+    spots += [(0, 0.8, end * FLAP_LENGTH / 2 / 0.3) for end in (-1, 1)]
+    return dust(spots, 0.9)
+
+
+def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camera, ground, extra, puff):
     """`intro` is the intro camera's position and the point it looks at; `ground` the floor's height
-    and depth offset."""
+    and depth offset; `puff` the dust a landing page raises."""
     ground_y, ground_z = ground
     objects = [
         node("GameManager", components=[{"type": "MainGameManager", "fields": {
             "m_player": {"ref": "player"}, "m_maxLevel": levels, "m_controllerType": scheme,
             "m_toyGround": {"ref": "toyGround"}, "m_snowGround": {"ref": "snowGround"},
             "m_winningCamera": {"ref": "winCamera"}, "m_gameCamera": {"ref": "gameCamera"}}},
-            {"type": "GameFeedback", "fields": {"m_dust": {"ref": "dust"}} if dust else {}},
+            {"type": "GameFeedback", "fields": {"m_dust": {"ref": "dust"}}},
             {"type": "VibrationService"}]),
         node("Main Camera", intro[0], id="mainCamera", tag="MainCamera", components=[
             {"type": "Camera", "fields": {"FieldOfView": 55, "BackgroundColor": "#FDF6E3", "SkyColor": "#7EC8E3",
@@ -775,8 +787,7 @@ def game_scene(name, scheme, levels, avatar_at, avatar_active, intro, game_camer
              components=[mesh("Plane", (200, 0, 400), SNOW_FLOOR, Gradient=0)]),
     ]
     objects.extend(extra)
-    if dust:
-        objects.append(dust_puff())
+    objects.append(puff)
     objects.append(avatar(avatar_at, avatar_active, scheme == "Swipe"))
     objects.append(node("UICanvas", id="canvas", layer="UI", transform="RectTransform",
                         components=[{"type": "Canvas", "fields": {"ReferenceResolution": [1080, 1920]}}]))
@@ -866,13 +877,13 @@ def build(content):
     game_scene("MainGame", "JoyStick", counts["book"], (0, 0.08, -7.2), False,
                ((-4.5, 25, -24), (0, 0.3, -4.9)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {"FieldOfView": 55}, (0, 18, -16), (50, 0, 0)),
-               (TABLE_FLOOR, 0), [play_table(), table_props()], dust=True)
+               (TABLE_FLOOR, 0), [play_table(), table_props()], dust_puff())
     game_scene("RunnerMainGame", "Swipe", counts["runner"], (0, 0.08, 0), True,
                ((5, 7, -11), (0, 0, 4)),
                virtual_camera("GameCamera", "gameCamera", False, 10, {
                    "Follow": {"ref": "camTarget"}, "FollowOffset": [0, 8.5, -RUNNER_CAMERA_BACK], "LookAt": {"ref": "camTarget"},
                    "LookAtOffset": [0, 0, 12], "FieldOfView": 55}),
-               (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget"), track_props()])
+               (-0.35, 150), [node("CamTarget", (0, 0, 0), id="camTarget"), track_props()], runner_dust())
     return failed
 
 

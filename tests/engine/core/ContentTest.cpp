@@ -126,7 +126,7 @@ const char* kLevel = R"({
   "children": [
     {"name": "Page1", "id": "page1", "position": [0, 1, 0], "rotation": [90, 0, 0],
      "components": [{"type": "Target", "id": "t1", "fields": {"Count": 1}}]},
-    {"name": "Page2", "id": "page2", "active": false, "tag": "Ground", "layer": "UI",
+    {"name": "Page2", "id": "page2", "active": false, "tag": "Ground", "layer": "UI", "lookOnly": true,
      "components": [{"type": "Target", "id": "t2", "enabled": false, "fields": {"Count": 2}}]}
   ]
 })";
@@ -171,6 +171,8 @@ TEST_F(Content, TemplateSetsEveryKindOfField) {
     EXPECT_FALSE(page2->ActiveSelf());
     EXPECT_EQ(page2->Tag(), "Ground");
     EXPECT_EQ(page2->Layer(), engine::Layers::NameToLayer("UI"));
+    EXPECT_TRUE(page2->LookOnly());
+    EXPECT_FALSE(page1->LookOnly());
     EXPECT_FALSE(page2->GetComponent<Target>()->Enabled());
     EXPECT_NEAR(page1->GetTransform().LocalEulerAngles().x, 90.0f, 1e-3f);
 }
@@ -319,6 +321,7 @@ const BadCase kBadCases[] = {
      "A: \"layer\" must name a layer or be a number from 0 to 31"},
     {"layer number too large", R"({"name": "A", "layer": 4294967297})",
      "A: \"layer\" must name a layer or be a number from 0 to 31"},
+    {"look-only flag not a boolean", R"({"name": "A", "lookOnly": 1})", "A: \"lookOnly\" must be a boolean"},
     {"float out of range", R"({"name": "A", "components": [{"type": "Tuning", "fields": {"Speed": 1e39}}]})",
      "A Tuning.Speed: expected a number within a float's range"},
     {"position out of range", R"({"name": "A", "position": [1e308, 0, 0]})",

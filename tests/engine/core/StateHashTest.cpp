@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,24 @@ TEST(StateHash, HashesEveryPathAsBefore) {
     World world;
     BuildSmallTree(world);
     EXPECT_EQ(world.StateHash(), 0xb079a7bddaab8190ULL);
+}
+
+TEST(StateHash, LeavesOutWhatIsOnlyALook) {
+    World world;
+    BuildSmallTree(world);
+    const std::uint64_t before = world.StateHash();
+    engine::GameObject& dust = world.CreateGameObject("Dust");
+    dust.SetLookOnly(true);
+    Transform& puff = world.CreateGameObject("Puff", &dust.GetTransform()).GetTransform();
+    EXPECT_EQ(world.StateHash(), before);
+    puff.SetLocalPosition({0, 2, 0});
+    dust.SetActive(false);
+    EXPECT_EQ(world.StateHash(), before);
+    // Under a look-only object everything is left out; beside it, an object still counts.
+    world.CreateGameObject("Spark", &puff);
+    EXPECT_EQ(world.StateHash(), before);
+    world.CreateGameObject("Rock");
+    EXPECT_NE(world.StateHash(), before);
 }
 
 TEST(StateHash, ADeepChainHashesWithoutRejoiningItsPath) {

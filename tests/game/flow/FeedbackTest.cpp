@@ -3,7 +3,9 @@
 #include "engine/render/CameraDirector.h"
 #include "framework/haptics/VibrationDesktop.h"
 #include "framework/haptics/VibrationService.h"
+#include "game/flow/GameFeedback.h"
 #include "game/flow/MainGameManager.h"
+#include "game/level/RunnerLevel.h"
 #include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,35 @@ TEST(FeedbackTest, AHitBonksShakesTheCameraAndBuzzesHard) {
         EXPECT_EQ(heard.success, 0);
         EXPECT_TRUE(heard.shook);
     }
+}
+
+// The runner's dust is moved to the foot of each page as it lands and played there.
+TEST(FeedbackTest, EachRunnerPageRaisesDustAtItsFootAsItLands) {
+    topple::test::ReplayRun run("runner_1");
+    std::int32_t falling = -1;
+    int landings = 0;
+    while (run.Step() && landings < 3) {
+        const MainGameManager* manager = MainGameManager::Instance();
+        const RunnerLevel* level = manager != nullptr ? manager->CurrentRunnerLevel() : nullptr;
+        if (level == nullptr) {
+            continue;
+        }
+        const std::int32_t now = level->CurrentFallingIndex();
+        if (falling >= 0 && now > falling) {
+            ++landings;
+            const GameFeedback* feedback = run.World().FindFirst<GameFeedback>();
+            ASSERT_NE(feedback, nullptr);
+            ASSERT_TRUE(feedback->m_dust);
+            EXPECT_TRUE(feedback->m_dust->ActiveSelf());
+            const glm::vec3 dust = feedback->m_dust->GetTransform().Position();
+            const glm::vec3 foot =
+                level->Pages()[static_cast<std::size_t>(falling)]->GetTransform().Position();
+            EXPECT_NEAR(dust.x, foot.x, 1e-4f) << "page " << falling;
+            EXPECT_NEAR(dust.z, foot.z, 1e-4f) << "page " << falling;
+        }
+        falling = now;
+    }
+    EXPECT_EQ(landings, 3);
 }
 
 } // namespace
