@@ -210,7 +210,8 @@ def blade_look(width, length):
     outer = min(width * 0.47, 0.8, length / 2)
     edge = outer * 0.35  # a rim tooth's height
     radius = outer - edge / 2
-    count = max(1, int(length // (outer * 2.1)))
+    # Spaced at least 0.9 apart, so that a thin tooth carries a few small blades, not dozens.
+    count = max(1, int(length // max(outer * 2.1, 0.9)))
     step = length / count
     out = [node("Board", scale=vec(width * 0.5, length, BOARD_DEPTH),
                 components=[unit("Box", DANGER_SHADOW, Gradient=0.3)])]
