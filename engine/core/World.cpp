@@ -14,6 +14,15 @@ std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
+std::vector<void (*)()>& CurrentChangeHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+void CurrentChanged() {
+    for (void (*forget)() : CurrentChangeHooks()) {
+        forget();
+    }
+}
 } // namespace
 
 World::World(WorldSettings settings)
@@ -21,6 +30,7 @@ World::World(WorldSettings settings)
       m_resources(std::make_unique<ResourceCache>(*this)), m_assets(std::make_unique<AssetCache>(*this)) {
     LiveWorlds().push_back(this);
     s_current = this;
+    CurrentChanged();
 }
 
 World::~World() {
@@ -46,6 +56,14 @@ World::~World() {
     m_systems.clear();
     std::erase(LiveWorlds(), this);
     s_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    CurrentChanged();
+}
+
+void World::OnCurrentChange(void (*forget)()) {
+    if (std::find(CurrentChangeHooks().begin(), CurrentChangeHooks().end(), forget) ==
+        CurrentChangeHooks().end()) {
+        CurrentChangeHooks().push_back(forget);
+    }
 }
 
 const ContentSource& World::Content() const {

@@ -88,8 +88,10 @@ public:
     // The world that class-wide accessors (Time, Random, Store, finds) use: the newest live one.
     // Current() without a live world stops a debug build.
     static World& Current();
-    // Inline: every service look-up through a singleton reads it.
     static World* TryCurrent() { return s_current; }
+    // `forget` runs each time the current world changes (one is made or destroyed), for caches of
+    // something that belongs to the current one. Adding the same function again changes nothing.
+    static void OnCurrentChange(void (*forget)());
 
     const WorldSettings& Settings() const { return m_settings; }
     // The settings' content source, or the disk.

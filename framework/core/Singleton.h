@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,20 +19,26 @@ namespace Zor {
 // is gone, reads as missing and is made again.
 //
 // Like everything that touches engine objects, these are called on the thread that runs the
-// worlds. A read finds the service of the world it last answered for without a lock; only the
-// look-up for another world and the test-and-create step take the reentrant lock of T.
+// worlds. A read finds the service it last answered for without a lock, as long as its world is
+// still the current one; only the look-up for another world and the test-and-create step take the
+// reentrant lock of T.
+//
+// That read tests the slot of the service's anchor that its destruction clears, and takes the
+// service from beside it: one load away, not at the end of a chain. The cache is emptied whenever
+// the current world changes, so it never answers for another world, nor for a new world made
+// where a destroyed one was.
 template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        if (T* instance = Cached()) {
-            return *instance;
+        if (!Cached()) [[unlikely]] {
+            return Create();
         }
-        return Create();
+        return *m_cache.instance;
     }
 
     static bool Has() {
-        if (Cached() != nullptr) {
+        if (Cached()) {
             return true;
         }
         std::lock_guard lock(m_lock);
@@ -53,6 +58,7 @@ public:
             object.GetWorld().Destroy(object);
         }
         entry->instance.Reset();
+        Forget();
     }
 
 private:
@@ -61,12 +67,26 @@ private:
         engine::Handle<T> instance;
     };
 
-    static T* Cached() {
-        const Entry* entry = m_last.load(std::memory_order_relaxed);
-        if (entry == nullptr || entry->world != engine::World::TryCurrent()) {
-            return nullptr;
-        }
-        return entry->instance.Get();
+    static constexpr engine::Object* kNoObject = nullptr;
+
+    // The current world's service, when it has been asked for since that world became current.
+    struct Cache {
+        // The anchor's object, cleared when the service is destroyed; kNoObject when there is none.
+        engine::Object* const* alive = &kNoObject;
+        T* instance = nullptr;
+        // Keeps the anchor that `alive` points into.
+        std::shared_ptr<engine::detail::Anchor> anchor;
+    };
+
+    static bool Cached() { return *m_cache.alive != nullptr; }
+
+    static void Forget() { m_cache = {}; }
+
+    static void Remember(T& instance) {
+        std::shared_ptr<engine::detail::Anchor> anchor =
+            static_cast<const engine::Object&>(instance).Anchor();
+        m_cache = {&anchor->object, &instance, std::move(anchor)};
+        engine::World::OnCurrentChange(&Forget);
     }
 
     static Entry* Find(const engine::World* world) {
@@ -78,19 +98,20 @@ private:
         return nullptr;
     }
 
-    static T& Create() {
+    // Out of line and cold, so the read above stays a straight run of a few loads.
+    [[gnu::cold, gnu::noinline]] static T& Create() {
         std::lock_guard lock(m_lock);
         engine::World& world = engine::World::Current();
         Entry* entry = Find(&world);
         if (entry == nullptr) {
             entry = m_entries.emplace_back(std::make_unique<Entry>(Entry{&world, {}})).get();
         }
-        m_last.store(entry, std::memory_order_relaxed);
         // Entries of other worlds whose service is gone (their world most likely with it).
         std::erase_if(m_entries, [entry](const std::unique_ptr<Entry>& other) {
             return other.get() != entry && other->instance.Get() == nullptr;
         });
         if (T* instance = entry->instance.Get()) {
+            Remember(*instance);
             return *instance;
         }
         const std::string name = engine::TypeNameOf<T>();
@@ -99,15 +120,16 @@ private:
         // OnCreate runs inside AddComponent, so the service is set up when this returns.
         T& instance = object.AddComponent<T>();
         entry->instance = instance;
+        Remember(instance);
         engine::Log::Info("[Singleton] - \"" + name + "\" has set up.");
         return instance;
     }
 
     static inline std::recursive_mutex m_lock;
-    // One entry per world that asked, under the lock; the one read last is also kept for reads
-    // that take no lock.
+    // One entry per world that asked, under the lock.
     static inline std::vector<std::unique_ptr<Entry>> m_entries;
-    static inline std::atomic<const Entry*> m_last{nullptr};
+    // The service last answered for, read without the lock.
+    static constinit inline Cache m_cache;
 };
 
 } // namespace Zor

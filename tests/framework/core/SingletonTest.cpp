@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -96,6 +97,21 @@ TEST(SingletonWorlds, EachLiveWorldKeepsItsOwnService) {
     }
     EXPECT_TRUE(Singleton<EventManager>::Has());
     EXPECT_EQ(&Singleton<EventManager>::Instance(), &first);
+    EXPECT_EQ(log.Count(LogLevel::Info), 2);
+}
+
+// The new world takes the old one's address, so no comparison of world pointers can tell them apart.
+TEST(SingletonWorlds, AWorldMadeWhereADestroyedOneWasMakesItsOwnService) {
+    engine::LogCapture log;
+    std::optional<engine::World> world;
+    world.emplace();
+    const engine::World* const place = &*world;
+    Singleton<EventManager>::Instance();
+    world.reset();
+    world.emplace();
+    ASSERT_EQ(&*world, place);
+    EXPECT_FALSE(Singleton<EventManager>::Has());
+    EXPECT_EQ(&Singleton<EventManager>::Instance().GetGameObject().GetWorld(), place);
     EXPECT_EQ(log.Count(LogLevel::Info), 2);
 }
 
