@@ -10,6 +10,9 @@ Object::Object() : m_instanceId(g_nextInstanceId++) {}
 Object::~Object() {
     if (m_anchor) {
         m_anchor->object = nullptr;
+        if (m_anchor->onGone != nullptr) {
+            m_anchor->onGone(*this);
+        }
     }
 }
 

@@ -14,6 +14,9 @@ namespace detail {
 // Shared between an object and every handle to it; cleared when the object goes away.
 struct Anchor {
     Object* object = nullptr;
+    // Told when the object goes, after `object` is cleared: for one cache that holds the object
+    // without a handle and must forget it at once (a service's singleton).
+    void (*onGone)(const Object&) = nullptr;
 };
 } // namespace detail
 

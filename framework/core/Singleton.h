@@ -23,22 +23,21 @@ namespace Zor {
 // still the current one; only the look-up for another world and the test-and-create step take the
 // reentrant lock of T.
 //
-// That read tests the slot of the service's anchor that its destruction clears, and takes the
-// service from beside it: one load away, not at the end of a chain. The cache is emptied whenever
-// the current world changes, so it never answers for another world, nor for a new world made
-// where a destroyed one was.
+// That read is one load from a fixed place: the cached service, which its destruction clears (its
+// anchor tells the cache) and which is emptied whenever the current world changes, so it never
+// answers for another world, nor for a new world made where a destroyed one was.
 template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        if (!Cached()) [[unlikely]] {
-            return Create();
+        if (T* instance = m_cached) [[likely]] {
+            return *instance;
         }
-        return *m_cache.instance;
+        return Create();
     }
 
     static bool Has() {
-        if (Cached()) {
+        if (m_cached != nullptr) {
             return true;
         }
         std::lock_guard lock(m_lock);
@@ -67,25 +66,23 @@ private:
         engine::Handle<T> instance;
     };
 
-    static constexpr engine::Object* kNoObject = nullptr;
+    static void Forget() {
+        m_cached = nullptr;
+        m_cachedObject = nullptr;
+    }
 
-    // The current world's service, when it has been asked for since that world became current.
-    struct Cache {
-        // The anchor's object, cleared when the service is destroyed; kNoObject when there is none.
-        engine::Object* const* alive = &kNoObject;
-        T* instance = nullptr;
-        // Keeps the anchor that `alive` points into.
-        std::shared_ptr<engine::detail::Anchor> anchor;
-    };
-
-    static bool Cached() { return *m_cache.alive != nullptr; }
-
-    static void Forget() { m_cache = {}; }
+    // Only the object is left to compare with: the service part of it has already gone.
+    static void Gone(const engine::Object& object) {
+        if (m_cachedObject == &object) {
+            Forget();
+        }
+    }
 
     static void Remember(T& instance) {
-        std::shared_ptr<engine::detail::Anchor> anchor =
-            static_cast<const engine::Object&>(instance).Anchor();
-        m_cache = {&anchor->object, &instance, std::move(anchor)};
+        const engine::Object& object = instance;
+        object.Anchor()->onGone = &Gone;
+        m_cached = &instance;
+        m_cachedObject = &object;
         engine::World::OnCurrentChange(&Forget);
     }
 
@@ -98,7 +95,7 @@ private:
         return nullptr;
     }
 
-    // Out of line and cold, so the read above stays a straight run of a few loads.
+    // Out of line and cold, so the read above stays one load and a test.
     [[gnu::cold, gnu::noinline]] static T& Create() {
         std::lock_guard lock(m_lock);
         engine::World& world = engine::World::Current();
@@ -129,7 +126,8 @@ private:
     // One entry per world that asked, under the lock.
     static inline std::vector<std::unique_ptr<Entry>> m_entries;
     // The service last answered for, read without the lock.
-    static constinit inline Cache m_cache;
+    static constinit inline T* m_cached = nullptr;
+    static constinit inline const engine::Object* m_cachedObject = nullptr;
 };
 
 } // namespace Zor
